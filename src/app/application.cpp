@@ -1,0 +1,137 @@
+#include "app/application.h"
+
+#include "app/design.h"
+#include "app/events.h"
+#include "app/fatal_error.h"
+
+namespace tarnwick {
+
+Application::Application(Platform& platform)
+    : platform_(platform), mainWindow_(platform), hotkeyLabel_(platform), gameView_(platform) {
+  platform_.SetEventSink(this);
+  SetFatalErrorReporter(this);
+}
+
+Application::~Application() {
+  SetFatalErrorReporter(nullptr);
+  platform_.SetEventSink(nullptr);
+}
+
+void Application::ReportFatalError(const Text& text) {
+  eventsHeld_ = true;
+  platform_.ShowFatalError(text);
+}
+
+int Application::Run() {
+  platform_.InitializeProcess();
+  if (!CreateMainWindow()) {
+    ReportFatalError(FatalErrorText(kWindowCreationFailure));
+    platform_.UninitializeProcess();
+    return kExitFailure;
+  }
+  const int exitCode = mainWindow_.Exists() ? platform_.RunMessageLoop() : kExitSuccess;
+  platform_.UninitializeProcess();
+  return exitCode;
+}
+
+bool Application::HotkeyLabel::Create(WindowHandle parent) {
+  const WindowHandle handle = platform_.CreateLabel(parent, kHotkeyLabelDesignRect);
+  Attach(handle);
+  return handle != 0;
+}
+
+bool Application::CreateMainWindow() {
+  eventsHeld_ = true;
+  if (!mainWindow_.Create()) return false;
+  const WindowHandle parent = mainWindow_.NativeHandle();
+  if (!hotkeyLabel_.Create(parent) || !gameView_.Create(parent)) {
+    // Still held back: the destruction raises nothing and saves nothing.
+    mainWindow_.Destroy();
+    mainWindow_.Forget();
+    hotkeyLabel_.Forget();
+    gameView_.Forget();
+    return false;
+  }
+  platform_.ShowUnit(gameView_.NativeHandle(), kGameViewDesignVisible);
+  platform_.ShowUnit(hotkeyLabel_.NativeHandle(), kHotkeyLabelDesignVisible);
+  eventsHeld_ = false;
+
+  Raise(UnitId::kMainWindow, kEventCreated);
+  if (mainWindow_.Exists()) Raise(UnitId::kMainWindow, kEventMoved);
+  if (mainWindow_.Exists()) Raise(UnitId::kMainWindow, kEventSizeChanged);
+  if (mainWindow_.Exists()) mainWindow_.ShowFirstTime();
+  return true;
+}
+
+void Application::Raise(UnitId unit, int event) {
+  if (eventsHeld_) return;
+  for (const Wiring& row : EventWiring()) {
+    if (row.unit == unit && row.event == event) {
+      row.handler(*this);
+      return;
+    }
+  }
+}
+
+void Application::OnMainWindowMoved() { Raise(UnitId::kMainWindow, kEventMoved); }
+
+void Application::OnMainWindowSizeChanged() { Raise(UnitId::kMainWindow, kEventSizeChanged); }
+
+void Application::OnMainWindowActivated(bool active) {
+  if (active && !firstActivationRaised_) {
+    firstActivationRaised_ = true;
+    platform_.UpdateWindow(mainWindow_.NativeHandle());
+    Raise(UnitId::kMainWindow, kEventFirstActivated);
+  }
+  Raise(UnitId::kMainWindow, active ? kEventActivated : kEventDeactivated);
+}
+
+bool Application::OnMainWindowCloseQuery() {
+  Raise(UnitId::kMainWindow, kEventCloseQuery);
+  return true;
+}
+
+void Application::OnMainWindowDestroying() { Raise(UnitId::kMainWindow, kEventDestroying); }
+
+void Application::OnMainWindowDestroyed() {
+  const bool wasCreated = !eventsHeld_;
+  eventsHeld_ = true;
+  mainWindow_.Forget();
+  hotkeyLabel_.Forget();
+  gameView_.Forget();
+  if (wasCreated) platform_.PostQuit(kExitSuccess);
+}
+
+std::intptr_t Application::OnForwardedMessage(WindowHandle window, std::uint32_t message,
+                                               std::uintptr_t wParam, std::intptr_t lParam) {
+  return ForwardingProcedure(*this, window, message, wParam, lParam);
+}
+
+std::optional<std::intptr_t> Application::OnLabelMessage(std::uint32_t message, std::uintptr_t,
+                                                         std::intptr_t) {
+  if (message != kFeedbackMessage) return std::nullopt;
+  Raise(UnitId::kHotkeyLabel, kEventFeedback);
+  return 0;
+}
+
+bool Application::OnGameViewBeforeNavigate(const Text& address) {
+  return gameView_.OnBeforeNavigate(*this, address);
+}
+
+void Application::OnGameViewNavigateComplete(const Text& address) {
+  gameView_.OnNavigateComplete(*this, address);
+}
+
+void Application::OnGameViewDocumentComplete(const Text& address) {
+  gameView_.OnDocumentComplete(*this, address);
+}
+
+void Application::OnGameViewStatusTextChanged(const Text& text) {
+  gameView_.OnStatusTextChanged(*this, text);
+}
+
+void Application::OnGameViewTitleChanged(const Text& title) { gameView_.OnTitleChanged(*this, title); }
+
+bool Application::OnGameViewNewWindow() { return gameView_.OnNewWindow(*this); }
+
+}  // namespace tarnwick

@@ -1,0 +1,81 @@
+// The program from start to exit: MainWindow and its units, the raising of
+// their events through the wiring, and the native notifications that raise
+// them.
+#pragma once
+
+#include "app/fatal_error.h"
+#include "app/main_window.h"
+#include "hotkey/hotkey_binding.h"
+#include "platform/platform.h"
+#include "view/game_view.h"
+
+namespace tarnwick {
+
+enum class UnitId;
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = -1;
+
+class Application final : private PlatformEvents, private FatalErrorReporter {
+ public:
+  explicit Application(Platform& platform);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Start-up, the message loop and exit: the process's exit code.
+  int Run();
+
+  // Creates MainWindow from its design and brings it up: the created event,
+  // the first layout and the first showing. False when a window cannot be
+  // created; nothing has been raised then.
+  bool CreateMainWindow();
+
+  // Runs the handler wired to the unit's event, at once, unless events are
+  // held back.
+  void Raise(UnitId unit, int event);
+
+  Platform& platform() { return platform_; }
+  MainWindow& mainWindow() { return mainWindow_; }
+  GameView& gameView() { return gameView_; }
+  Unit& hotkeyLabel() { return hotkeyLabel_; }
+  HotkeyBindingState& hotkeyBinding() { return hotkeyBinding_; }
+
+ private:
+  class HotkeyLabel : public Unit {
+   public:
+    using Unit::Unit;
+    bool Create(WindowHandle parent);
+    void Forget() { Detach(); }
+  };
+
+  // A fatal error raises no further event.
+  void ReportFatalError(const Text& text) override;
+
+  void OnMainWindowMoved() override;
+  void OnMainWindowSizeChanged() override;
+  void OnMainWindowActivated(bool active) override;
+  bool OnMainWindowCloseQuery() override;
+  void OnMainWindowDestroying() override;
+  void OnMainWindowDestroyed() override;
+  std::intptr_t OnForwardedMessage(WindowHandle window, std::uint32_t message,
+                                   std::uintptr_t wParam, std::intptr_t lParam) override;
+  std::optional<std::intptr_t> OnLabelMessage(std::uint32_t message, std::uintptr_t wParam,
+                                              std::intptr_t lParam) override;
+  bool OnGameViewBeforeNavigate(const Text& address) override;
+  void OnGameViewNavigateComplete(const Text& address) override;
+  void OnGameViewDocumentComplete(const Text& address) override;
+  void OnGameViewStatusTextChanged(const Text& text) override;
+  void OnGameViewTitleChanged(const Text& title) override;
+  bool OnGameViewNewWindow() override;
+
+  Platform& platform_;
+  MainWindow mainWindow_;
+  HotkeyLabel hotkeyLabel_;
+  GameView gameView_;
+  HotkeyBindingState hotkeyBinding_;
+  bool eventsHeld_ = true;
+  bool firstActivationRaised_ = false;
+};
+
+}  // namespace tarnwick

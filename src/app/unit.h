@@ -1,0 +1,56 @@
+// A window of the program with a fixed design: MainWindow or one of its
+// units. Gives the numbered geometry properties and the move operation.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/platform.h"
+
+namespace tarnwick {
+
+// The numbered properties the program uses.
+inline constexpr int kPropertyLeft = 0;    // 左边
+inline constexpr int kPropertyTop = 1;     // 顶边
+inline constexpr int kPropertyWidth = 2;   // 宽度
+inline constexpr int kPropertyHeight = 3;  // 高度
+inline constexpr int kPropertyCaption = 8;  // 标题 of MainWindow
+inline constexpr int kPropertyState = 18;   // 位置 of MainWindow
+
+using Coordinate = std::optional<std::int32_t>;
+
+class Unit {
+ public:
+  explicit Unit(Platform& platform) : platform_(platform) {}
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+
+  bool Exists() const { return handle_ != 0; }
+  WindowHandle NativeHandle() const { return handle_; }
+
+  // The outer rectangle: screen coordinates for MainWindow, MainWindow's
+  // client coordinates for a unit.
+  Rect OuterRect() const { return platform_.WindowRect(handle_); }
+  std::int32_t Left() const { return OuterRect().left; }
+  std::int32_t Top() const { return OuterRect().top; }
+  std::int32_t Width() const { return OuterRect().Width(); }
+  std::int32_t Height() const { return OuterRect().Height(); }
+
+  // 左边, 顶边, 宽度 and 高度 by their property numbers; 0 for any other.
+  std::int32_t ReadGeometryProperty(int index) const;
+
+  // Omitted values, and a width or height of exactly -1, keep the current
+  // value; a move to the current rectangle does nothing at all.
+  void Move(Coordinate left = {}, Coordinate top = {}, Coordinate width = {},
+            Coordinate height = {});
+
+ protected:
+  void Attach(WindowHandle handle) { handle_ = handle; }
+  void Detach() { handle_ = 0; }
+  Platform& platform_;
+
+ private:
+  WindowHandle handle_ = 0;
+};
+
+}  // namespace tarnwick

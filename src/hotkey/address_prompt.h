@@ -1,0 +1,14 @@
+// Ctrl+F1's handler: the address prompt.
+#pragma once
+
+namespace tarnwick {
+
+class Application;
+
+inline constexpr char kAddressPromptText[] = "请输入游戏网页地址：";
+
+// Asks for the game's address with the present one all selected; a
+// confirmed address is shown at once and kept for the next run.
+void OnHotkeyFeedback(Application& app);
+
+}  // namespace tarnwick

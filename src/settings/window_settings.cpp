@@ -1,0 +1,53 @@
+#include "settings/window_settings.h"
+
+#include "app/application.h"
+#include "hotkey/hotkey_binding.h"
+#include "settings/settings_file.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr int kModifierCodeCtrl = 1;
+constexpr int kVirtualKeyF1 = 112;
+
+// Composes the path, then reads the property, then stores its decimal text:
+// the value is taken at the moment it is written.
+template <typename ReadProperty>
+void SaveIntegerProperty(Platform& platform, const SettingsKey& key, ReadProperty read) {
+  const Text path = ComposeSettingsPath(platform);
+  const Text value = IntegerToText(read());
+  WriteSettingsItem(platform, path, kSettingsSection, key.name, value);
+}
+
+}  // namespace
+
+void OnMainWindowCreated(Application& app) {
+  Platform& platform = app.platform();
+  MainWindow& window = app.mainWindow();
+  const WindowHandle h = window.NativeHandle();
+  const WindowHandle l = app.hotkeyLabel().NativeHandle();
+  BindHotkey(app, h, l, kModifierCodeCtrl, kVirtualKeyF1);
+  const std::int32_t left = ReadIntegerSetting(platform, kLeftKey);
+  const std::int32_t top = ReadIntegerSetting(platform, kTopKey);
+  const std::int32_t width = ReadIntegerSetting(platform, kWidthKey);
+  const std::int32_t height = ReadIntegerSetting(platform, kHeightKey);
+  window.Move(left, top, width, height);
+  const Text address = ReadSetting(platform, kAddressKey);
+  if (app.gameView().Exists()) app.gameView().Navigate(address);
+  const std::int32_t state = ReadIntegerSetting(platform, kStateKey);
+  if (window.Exists()) window.SetState(state);
+}
+
+void OnMainWindowDestroying(Application& app) {
+  Platform& platform = app.platform();
+  MainWindow& window = app.mainWindow();
+  SaveIntegerProperty(platform, kStateKey, [&] { return window.State(); });
+  const std::int32_t state = window.State();
+  if (state == kStateMinimised || state == kStateMaximised) return;
+  SaveIntegerProperty(platform, kLeftKey, [&] { return window.Left(); });
+  SaveIntegerProperty(platform, kTopKey, [&] { return window.Top(); });
+  SaveIntegerProperty(platform, kHeightKey, [&] { return window.Height(); });
+  SaveIntegerProperty(platform, kWidthKey, [&] { return window.Width(); });
+}
+
+}  // namespace tarnwick
