@@ -106,6 +106,7 @@ WindowHandle MemoryPlatform::CreateLabel(WindowHandle, const Rect& rect) {
 
 WindowHandle MemoryPlatform::CreateWebView(WindowHandle, const Rect& rect) {
   Record("CreateWebView " + Describe(rect));
+  if (duringCreation) duringCreation();
   if (failWebView) return 0;
   windows_[kViewHandle] = Window{rect, rect};
   return kViewHandle;
@@ -159,6 +160,7 @@ Size MemoryPlatform::FrameAllowance(WindowHandle) { return frame; }
 void MemoryPlatform::SetCaption(WindowHandle window, const Text& text) {
   Record("SetCaption " + Hex(window) + " " + text);
   caption = text;
+  if (afterCaption) afterCaption();
 }
 
 void MemoryPlatform::ShowUnit(WindowHandle window, bool visible) {

@@ -35,6 +35,10 @@ class MemoryPlatform : public Platform {
   std::deque<std::function<std::optional<Text>(const PromptRequest&)>> promptAnswers;
   // Runs inside the message loop, standing for the user's session.
   std::function<void()> session;
+  // Runs while the web view is being created, before events are released.
+  std::function<void()> duringCreation;
+  // Runs after each caption is set.
+  std::function<void()> afterCaption;
   // Profile files by path: sections in order, keys in order.
   using Section = std::vector<std::pair<Text, Text>>;
   std::map<Text, std::vector<std::pair<Text, Section>>> files;

@@ -1,1 +1,219 @@
+// The settings file: its path, its items, the conversions, and the restore
+// and save of the window.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <random>
+
+#include "settings/settings_file.h"
+#include "test_support.h"
+
+namespace tarnwick::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+struct ConversionCase {
+  const char* name;
+  Text text;
+  std::int32_t value;
+};
+
+class TextToIntegerTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(TextToIntegerTest, GivesTheDefinedInteger) {
+  EXPECT_EQ(TextToInteger(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextToIntegerTest,
+    ::testing::Values(
+        ConversionCase{"Plain", "800", 800},
+        ConversionCase{"LeadingBlanks", " \t\r\n\v\f-15", -15},
+        ConversionCase{"PlusSkipped", "+7", 7},
+        ConversionCase{"TrailingTextIgnored", "12abc", 12},
+        ConversionCase{"DecimalPointEnds", "3.9", 3},
+        ConversionCase{"NoDigits", "abc", 0},
+        ConversionCase{"Empty", "", 0},
+        ConversionCase{"BlankAfterSign", "- 5", 0},
+        ConversionCase{"TwoSigns", "+-5", 0},
+        ConversionCase{"Largest", "2147483647", 2147483647},
+        ConversionCase{"WrapsPastLargest", "2147483648", -2147483647 - 1},
+        ConversionCase{"WrapsToZero", "4294967296", 0},
+        ConversionCase{"Smallest", "-2147483648", -2147483647 - 1},
+        ConversionCase{"LongDigitRunWraps", "99999999999999999999", 1661992959},
+        ConversionCase{"FullWidthDigits", "８００", 800},
+        ConversionCase{"FullWidthSignAndSpace", "　－１２", -12},
+        ConversionCase{"MixedWidths", "1２3", 123},
+        ConversionCase{"OtherDoubleByteEnds", "12左边", 12},
+        ConversionCase{"OtherDoubleByteFirst", "左12", 0},
+        ConversionCase{"LoneLeadByte", "5\xA3", 5},
+        ConversionCase{"NulEnds", Text("4\0" "2", 3), 4}),
+    CaseName());
+
+TEST(IntegerToText, WritesTheSignedDecimalForm) {
+  for (const auto& [value, text] : std::vector<std::pair<std::int32_t, Text>>{
+           {0, "0"}, {-32000, "-32000"}, {800, "800"}, {-2147483647 - 1, "-2147483648"}, {2147483647, "2147483647"}}) {
+    EXPECT_EQ(IntegerToText(value), text);
+  }
+}
+
+TEST(SettingsKeys, AreStoredAsTheirGbkBytes) {
+  EXPECT_EQ(Text(kLeftKey.name), "\xD7\xF3\xB1\xDF");
+  EXPECT_EQ(Text(kTopKey.name), "\xB6\xA5\xB1\xDF");
+  EXPECT_EQ(Text(kWidthKey.name), "\xBF\xED\xB6\xC8");
+  EXPECT_EQ(Text(kHeightKey.name), "\xB8\xDF\xB6\xC8");
+  EXPECT_EQ(Text(kAddressKey.name), "\xB5\xD8\xD6\xB7");
+  EXPECT_EQ(Text(kStateKey.name), "\xCE\xBB\xD6\xC3");
+}
+
+struct PathCase {
+  const char* name;
+  std::optional<Text> systemDirectory;
+  Text path;
+};
+
+class SettingsPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(SettingsPathTest, IsTheSystemDirectoryAndTheFileName) {
+  MemoryPlatform platform;
+  platform.systemDirectory = GetParam().systemDirectory;
+  EXPECT_EQ(ComposeSettingsPath(platform), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, SettingsPathTest,
+    ::testing::Values(PathCase{"TwoBackslashes", Text("C:\\Windows\\System32"), "C:\\Windows\\System32\\\\trnwk.dll"},
+                      PathCase{"NoThirdBackslash", Text("C:\\"), "C:\\\\trnwk.dll"},
+                      PathCase{"Unavailable", std::nullopt, "\\trnwk.dll"},
+                      PathCase{"EmptyText", Text(""), "\\trnwk.dll"}),
+    CaseName());
+
+TEST(ReadSettingsItem, GivesStoredValueEmptyValueOrDefault) {
+  MemoryPlatform platform;
+  platform.WriteProfileString("Tarnwick", "宽度", "", kSettingsPath);
+  platform.WriteProfileString("Tarnwick", "高度", "720", kSettingsPath);
+  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "宽度", "800"), "");
+  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "高度", "600"), "720");
+  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "左边", "50"), "50");
+  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Other", "高度", "600"), "600");
+  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "地址"), "");
+  // An empty default is passed as no default at all.
+  EXPECT_THAT(platform.CallsStartingWith("GetProfileString Tarnwick 地址"),
+              ElementsAre(std::string("GetProfileString Tarnwick 地址 none 10240 ") + kSettingsPath));
+}
+
+TEST(ReadSettingsItem, ALongValueComesBackCutTo10239Bytes) {
+  MemoryPlatform platform;
+  const Text address(10240, 'a');
+  platform.WriteProfileString("Tarnwick", "地址", address, kSettingsPath);
+  EXPECT_EQ(ReadSetting(platform, kAddressKey), address.substr(0, 10239));
+}
+
+TEST(WriteSettingsItem, AnEmptyValueKeepsTheKey) {
+  MemoryPlatform platform;
+  WriteSettingsItem(platform, kSettingsPath, "Tarnwick", "地址", "");
+  ASSERT_NE(platform.StoredValue(kSettingsPath, "Tarnwick", "地址"), nullptr);
+  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "地址", "x"), "");
+}
+
+TEST(Restore, StoredValuesReachTheWindowUnchanged) {
+  Program program;
+  program.Store("左边", "100000");
+  program.Store("顶边", "-40");
+  program.Store("宽度", "");
+  program.Store("高度", "-1");
+  program.Store("地址", "http://127.0.0.1:8000/游戏?a=1 b");
+  program.Start(false);
+  EXPECT_THAT(program.platform.CallsStartingWith(MainRect("")), ElementsAre(MainRect("100000 -40 0 250")));
+  EXPECT_THAT(program.platform.CallsStartingWith("Navigate"), ElementsAre("Navigate \"http://127.0.0.1:8000/游戏?a=1 b\""));
+}
+
+TEST(Restore, AnythingStoredGivesADefinedStart) {
+  std::mt19937 random(20261218);
+  std::uniform_int_distribution<int> byte(0, 255), length(0, 24);
+  for (int round = 0; round < 200; ++round) {
+    Program program;
+    for (const char* key : {"左边", "顶边", "宽度", "高度", "地址", "位置"}) {
+      Text value(static_cast<std::size_t>(length(random)), '\0');
+      for (char& c : value) c = static_cast<char>(byte(random));
+      program.Store(key, value);
+    }
+    program.Start(false);
+    EXPECT_TRUE(program.app->mainWindow().Exists());
+    EXPECT_EQ(program.platform.CallsStartingWith("Navigate").size(), 1u);
+  }
+}
+
+struct SaveCase {
+  const char* name;
+  std::int32_t state;
+  std::vector<std::string> writes;
+};
+
+class SaveTest : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveTest, WritesTheStateAndOnlyInTheNormalStateTheRectangle) {
+  Program program;
+  program.Start();
+  program.app->mainWindow().Move(120, 80, 1024, 700);
+  program.app->mainWindow().SetState(GetParam().state);
+  program.platform.calls.clear();
+  program.platform.Close();
+  std::vector<std::string> writes;
+  for (const std::string& call : program.platform.CallsStartingWith("WriteProfileString")) {
+    writes.push_back(call.substr(0, call.rfind(' ')));
+  }
+  EXPECT_EQ(writes, GetParam().writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, SaveTest,
+    ::testing::Values(SaveCase{"Normal", 0, {"WriteProfileString Tarnwick 位置 \"0\"", "WriteProfileString Tarnwick 左边 \"120\"",
+                                              "WriteProfileString Tarnwick 顶边 \"80\"", "WriteProfileString Tarnwick 高度 \"700\"",
+                                              "WriteProfileString Tarnwick 宽度 \"1024\""}},
+                      SaveCase{"Minimised", 2, {"WriteProfileString Tarnwick 位置 \"2\""}},
+                      SaveCase{"Maximised", 3, {"WriteProfileString Tarnwick 位置 \"3\""}}),
+    CaseName());
+
+TEST(Save, FirstRunCreatesTheSectionWithKeysInWriteOrder) {
+  Program program;
+  program.Start();
+  program.platform.Close();
+  std::vector<Text> keys;
+  for (const auto& [key, value] : program.platform.files.at(kSettingsPath).at(0).second) keys.push_back(key + "=" + value);
+  EXPECT_THAT(keys, ElementsAre("位置=0", "左边=50", "顶边=50", "高度=600", "宽度=800"));
+  EXPECT_EQ(program.Stored("地址"), nullptr);
+}
+
+TEST(Save, MaximisedThenMinimisedSavesMinimisedAndKeepsTheLastNormalRectangle) {
+  Program program;
+  program.Store("左边", "10");
+  program.Start();
+  program.app->mainWindow().SetState(3);
+  program.app->mainWindow().SetState(2);
+  program.platform.Close();
+  EXPECT_EQ(*program.Stored("位置"), "2");
+  EXPECT_EQ(*program.Stored("左边"), "10");
+}
+
+TEST(Save, ACentredStartSavesTheNormalState) {
+  Program program;
+  program.Store("位置", "1");
+  program.Start();
+  program.platform.Close();
+  EXPECT_EQ(*program.Stored("位置"), "0");
+}
+
+TEST(Save, WithoutSystemDirectoryEverythingGoesToTheRootedPath) {
+  Program program;
+  program.platform.systemDirectory.reset();
+  program.Start();
+  program.platform.Close();
+  EXPECT_THAT(program.platform.files, ::testing::SizeIs(1));
+  EXPECT_EQ(program.platform.files.begin()->first, "\\trnwk.dll");
+}
+
+}  // namespace
+}  // namespace tarnwick::testing
