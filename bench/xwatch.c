@@ -1,0 +1,201 @@
+/* Times what a player sees, from outside the program, on an X display.
+ *
+ *   xwatch launch TITLE -- COMMAND [ARG...]
+ *       starts COMMAND and prints its pid, the milliseconds until its first
+ *       window is mapped and until a window's name contains TITLE; the
+ *       program keeps running.
+ *   xwatch hotkey NAME
+ *       presses Ctrl+F1 through XTest and prints the milliseconds until a
+ *       window whose name contains NAME is mapped, then presses Escape.
+ *
+ * It listens for windows created on the root window and follows their
+ * mapping and name changes, so nothing is polled. */
+#include <fcntl.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/select.h>
+#include <time.h>
+#include <unistd.h>
+
+static Display *display;
+static Atom netWmName, utf8String;
+
+static double NowMs(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+static int IgnoreErrors(Display *d, XErrorEvent *e) {
+  (void)d;
+  (void)e;
+  return 0;
+}
+
+/* The window's name, UTF-8, in `buffer`; empty when it has none. */
+static void WindowName(Window w, char *buffer, size_t size) {
+  buffer[0] = '\0';
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char *data = NULL;
+  if (XGetWindowProperty(display, w, netWmName, 0, 4096, False, utf8String, &type, &format, &count,
+                         &after, &data) == Success && data) {
+    snprintf(buffer, size, "%s", (char *)data);
+    XFree(data);
+    if (buffer[0]) return;
+  }
+  char *name = NULL;
+  if (XFetchName(display, w, &name) && name) {
+    snprintf(buffer, size, "%s", name);
+    XFree(name);
+  }
+}
+
+/* The name of the window or, for a window manager's frame, of the client
+ * window inside it. */
+static void ClientName(Window w, char *buffer, size_t size, int depth) {
+  WindowName(w, buffer, size);
+  if (buffer[0] || depth == 0) return;
+  Window root, parent, *children = NULL;
+  unsigned int count = 0;
+  if (!XQueryTree(display, w, &root, &parent, &children, &count)) return;
+  for (unsigned int i = 0; i < count && !buffer[0]; ++i) ClientName(children[i], buffer, size, depth - 1);
+  if (children) XFree(children);
+}
+
+static int IsViewableAndLarge(Window w, int minimum) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display, w, &a)) return 0;
+  return a.map_state == IsViewable && a.width >= minimum && a.height >= minimum;
+}
+
+static void Follow(Window w) {
+  XSelectInput(display, w, StructureNotifyMask | PropertyChangeMask);
+}
+
+/* Waits for events until `done` says so or the time runs out. */
+typedef int (*Check)(Window w, int mapped, void *context);
+
+static int Wait(Check check, void *context, double deadline) {
+  int fd = ConnectionNumber(display);
+  for (;;) {
+    while (XPending(display)) {
+      XEvent e;
+      XNextEvent(display, &e);
+      if (e.type == CreateNotify && e.xcreatewindow.parent == DefaultRootWindow(display)) {
+        Follow(e.xcreatewindow.window);
+        if (check(e.xcreatewindow.window, 0, context)) return 1;
+      } else if (e.type == MapNotify) {
+        if (check(e.xmap.window, 1, context)) return 1;
+      } else if (e.type == PropertyNotify) {
+        if (check(e.xproperty.window, 0, context)) return 1;
+      }
+    }
+    double left = deadline - NowMs();
+    if (left <= 0) return 0;
+    fd_set fds;
+    FD_ZERO(&fds);
+    FD_SET(fd, &fds);
+    struct timeval tv = {(time_t)(left / 1000), (suseconds_t)((long)left % 1000) * 1000};
+    select(fd + 1, &fds, NULL, NULL, &tv);
+  }
+}
+
+struct LaunchState {
+  const char *title;
+  double start, mapped, ready;
+};
+
+static int CheckLaunch(Window w, int mapped, void *context) {
+  struct LaunchState *s = context;
+  (void)mapped;
+  if (!IsViewableAndLarge(w, 100)) return 0;
+  if (s->mapped < 0) s->mapped = NowMs() - s->start;
+  char name[4096];
+  ClientName(w, name, sizeof name, 3);
+  if (strstr(name, s->title)) {
+    s->ready = NowMs() - s->start;
+    return 1;
+  }
+  return 0;
+}
+
+static int Launch(const char *title, char **command) {
+  struct LaunchState s = {title, NowMs(), -1, -1};
+  pid_t pid = fork();
+  if (pid == 0) {
+    /* The program's output is not ours: whoever reads ours waits for its end. */
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, STDOUT_FILENO);
+    close(devnull);
+    close(ConnectionNumber(display));
+    execvp(command[0], command);
+    _exit(127);
+  }
+  printf("pid %d\n", (int)pid);
+  fflush(stdout);
+  int ok = Wait(CheckLaunch, &s, s.start + 60000);
+  printf("mapped %.1f\nready %.1f\n", s.mapped, s.ready);
+  return ok ? 0 : 2;
+}
+
+struct PromptState {
+  const char *name;
+};
+
+static int CheckPrompt(Window w, int mapped, void *context) {
+  struct PromptState *s = context;
+  (void)mapped;
+  if (!IsViewableAndLarge(w, 20)) return 0;
+  char name[4096];
+  ClientName(w, name, sizeof name, 3);
+  return strstr(name, s->name) != NULL;
+}
+
+static void Tap(KeySym modifier, KeySym key) {
+  KeyCode m = modifier ? XKeysymToKeycode(display, modifier) : 0;
+  KeyCode k = XKeysymToKeycode(display, key);
+  if (m) XTestFakeKeyEvent(display, m, True, 0);
+  XTestFakeKeyEvent(display, k, True, 0);
+  XTestFakeKeyEvent(display, k, False, 0);
+  if (m) XTestFakeKeyEvent(display, m, False, 0);
+  XFlush(display);
+}
+
+static int Hotkey(const char *name) {
+  struct PromptState s = {name};
+  double start = NowMs();
+  Tap(XK_Control_L, XK_F1);
+  int ok = Wait(CheckPrompt, &s, start + 10000);
+  printf("prompt %.1f\n", NowMs() - start);
+  if (ok) {
+    usleep(100000);
+    Tap(0, XK_Escape);
+  }
+  return ok ? 0 : 2;
+}
+
+int main(int argc, char **argv) {
+  display = XOpenDisplay(NULL);
+  if (!display) {
+    fprintf(stderr, "xwatch: cannot open the display\n");
+    return 1;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+  utf8String = XInternAtom(display, "UTF8_STRING", False);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+  if (argc >= 5 && strcmp(argv[1], "launch") == 0 && strcmp(argv[3], "--") == 0)
+    return Launch(argv[2], argv + 4);
+  if (argc == 3 && strcmp(argv[1], "hotkey") == 0) return Hotkey(argv[2]);
+  fprintf(stderr, "usage: xwatch launch TITLE -- COMMAND [ARG...] | xwatch hotkey NAME\n");
+  return 1;
+}
