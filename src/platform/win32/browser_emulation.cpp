@@ -1,0 +1,55 @@
+#include "platform/win32/browser_emulation.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace tarnwick::win32 {
+namespace {
+
+constexpr wchar_t kFeatureKey[] =
+    L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+// Edge mode of the newest engine the system has.
+constexpr DWORD kCurrentStandardsMode = 11001;
+
+// An open registry key with one owner.
+class UniqueKey {
+ public:
+  UniqueKey() = default;
+  ~UniqueKey() {
+    if (key_ != nullptr) RegCloseKey(key_);
+  }
+  UniqueKey(const UniqueKey&) = delete;
+  UniqueKey& operator=(const UniqueKey&) = delete;
+  HKEY get() const { return key_; }
+  HKEY* put() { return &key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+// Wide, so that no double-byte character is mistaken for a backslash.
+std::wstring ProgramFileName() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  std::wstring full(path, length);
+  const std::size_t slash = full.find_last_of(L'\\');
+  return slash == std::string::npos ? full : full.substr(slash + 1);
+}
+
+}  // namespace
+
+void UseCurrentBrowserStandardsMode() {
+  const std::wstring name = ProgramFileName();
+  if (name.empty()) return;
+  UniqueKey key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kFeatureKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
+      ERROR_SUCCESS) {
+    return;
+  }
+  const DWORD mode = kCurrentStandardsMode;
+  RegSetValueExW(key.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mode), sizeof mode);
+}
+
+}  // namespace tarnwick::win32

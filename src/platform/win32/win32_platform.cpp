@@ -1,0 +1,272 @@
+#include "platform/win32/win32_platform.h"
+
+#include <ole2.h>
+
+#include <string>
+
+#include "platform/win32/browser_emulation.h"
+#include "platform/win32/no_throw.h"
+#include "platform/win32/prompt_dialog.h"
+#include "platform/win32/window_handle.h"
+
+namespace tarnwick::win32 {
+namespace {
+
+constexpr char kFatalErrorTitle[] = "错误";
+
+// The one platform whose forwarding procedure is in place: a window
+// procedure has no room for a context of its own.
+Win32Platform* forwardingPlatform = nullptr;
+
+// Makes the folder of the program file the current directory. Wide, so that
+// no trail byte of a double-byte character passes for a backslash.
+void EnterProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L'\\');
+  if (slash == std::wstring::npos) return;
+  path.resize(slash + 1);
+  SetCurrentDirectoryW(path.c_str());
+}
+
+int ToShowCommand(ShowCommand command) {
+  switch (command) {
+    case ShowCommand::kShowNormal: return SW_SHOWNORMAL;
+    case ShowCommand::kRestore: return SW_RESTORE;
+    case ShowCommand::kShow: return SW_SHOW;
+    case ShowCommand::kShowMinimized: return SW_SHOWMINIMIZED;
+    case ShowCommand::kMinimize: return SW_MINIMIZE;
+    case ShowCommand::kMaximize: return SW_MAXIMIZE;
+  }
+  return SW_SHOW;
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform() = default;
+
+Win32Platform::~Win32Platform() {
+  if (forwardingPlatform == this) forwardingPlatform = nullptr;
+}
+
+WebBrowserHost* Win32Platform::BrowserOf(WindowHandle view) const {
+  if (!gameView_ || gameView_->handle() == nullptr || ToHandle(gameView_->handle()) != view) return nullptr;
+  return gameView_->browser();
+}
+
+void Win32Platform::SetEventSink(PlatformEvents* events) { events_ = events; }
+
+void Win32Platform::InitializeProcess() {
+  oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
+  EnterProgramFolder();
+  UseCurrentBrowserStandardsMode();
+}
+
+void Win32Platform::UninitializeProcess() {
+  gameView_.reset();
+  label_.reset();
+  mainWindow_.reset();
+  if (oleInitialized_) OleUninitialize();
+  oleInitialized_ = false;
+}
+
+int Win32Platform::RunMessageLoop() {
+  MSG message{};
+  for (;;) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0 || got == -1) break;
+    // The browser gets the first pass at keys meant for it, so that Tab,
+    // the arrows and the editing keys reach the page.
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && gameView_ && gameView_->handle() &&
+        (message.hwnd == gameView_->handle() || IsChild(gameView_->handle(), message.hwnd))) {
+      if (WebBrowserHost* browser = gameView_->browser(); browser != nullptr && browser->TranslateAccelerator(message)) {
+        continue;
+      }
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+void Win32Platform::PostQuit(int exitCode) { PostQuitMessage(exitCode); }
+
+void Win32Platform::ShowFatalError(const Text& text) {
+  MessageBoxA(nullptr, text.c_str(), kFatalErrorTitle, MB_ICONERROR | MB_OK);
+}
+
+WindowHandle Win32Platform::CreateMainWindow(const Rect& outer, const Text& caption) {
+  mainWindow_ = Win32Window::Create(outer, caption, *this);
+  return mainWindow_ ? ToHandle(mainWindow_->handle()) : 0;
+}
+
+WindowHandle Win32Platform::CreateLabel(WindowHandle parent, const Rect& rect) {
+  label_ = HotkeyLabelWindow::Create(ToHwnd(parent), rect, *this);
+  return label_ ? ToHandle(label_->handle()) : 0;
+}
+
+WindowHandle Win32Platform::CreateWebView(WindowHandle parent, const Rect& rect) {
+  gameView_ = GameViewWindow::Create(ToHwnd(parent), rect, *this);
+  return gameView_ ? ToHandle(gameView_->handle()) : 0;
+}
+
+void Win32Platform::DestroyWindow(WindowHandle window) { ::DestroyWindow(ToHwnd(window)); }
+
+Rect Win32Platform::WindowRect(WindowHandle window) {
+  HWND hwnd = ToHwnd(window);
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  if (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) {
+    MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+  }
+  return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void Win32Platform::MoveWindow(WindowHandle window, const Rect& outer) {
+  ::MoveWindow(ToHwnd(window), outer.left, outer.top, outer.Width(), outer.Height(), TRUE);
+}
+
+void Win32Platform::SetWindowPosition(WindowHandle window, std::int32_t left, std::int32_t top) {
+  SetWindowPos(ToHwnd(window), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+Size Win32Platform::FrameAllowance(WindowHandle window) {
+  // The frame that the style gives a window in its normal state, whatever
+  // state the window is in now.
+  HWND hwnd = ToHwnd(window);
+  RECT frame{0, 0, 0, 0};
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_STYLE));
+  const auto extendedStyle = static_cast<DWORD>(GetWindowLongPtrA(hwnd, GWL_EXSTYLE));
+  AdjustWindowRectEx(&frame, style, GetMenu(hwnd) != nullptr, extendedStyle);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void Win32Platform::SetCaption(WindowHandle window, const Text& caption) {
+  SetWindowTextA(ToHwnd(window), caption.c_str());
+}
+
+void Win32Platform::ShowUnit(WindowHandle window, bool visible) {
+  ::ShowWindow(ToHwnd(window), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32Platform::ShowWindow(WindowHandle window, ShowCommand command) {
+  ::ShowWindow(ToHwnd(window), ToShowCommand(command));
+}
+
+bool Win32Platform::IsVisible(WindowHandle window) { return IsWindowVisible(ToHwnd(window)) != FALSE; }
+
+bool Win32Platform::IsIconic(WindowHandle window) { return ::IsIconic(ToHwnd(window)) != FALSE; }
+
+bool Win32Platform::IsZoomed(WindowHandle window) { return ::IsZoomed(ToHwnd(window)) != FALSE; }
+
+void Win32Platform::UpdateWindow(WindowHandle window) { ::UpdateWindow(ToHwnd(window)); }
+
+Size Win32Platform::PrimaryScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+
+void Win32Platform::SetWebViewOffline(WindowHandle view, bool offline) {
+  if (WebBrowserHost* browser = BrowserOf(view)) browser->SetOffline(offline);
+}
+
+void Win32Platform::SetWebViewSilent(WindowHandle view, bool silent) {
+  if (WebBrowserHost* browser = BrowserOf(view)) browser->SetSilent(silent);
+}
+
+void Win32Platform::SetWebViewTextSize(WindowHandle view, int size) {
+  if (WebBrowserHost* browser = BrowserOf(view)) browser->SetTextSize(size);
+}
+
+void Win32Platform::Navigate(WindowHandle view, const Text& address) {
+  if (WebBrowserHost* browser = BrowserOf(view)) browser->Navigate(address);
+}
+
+Text Win32Platform::LocationUrl(WindowHandle view) {
+  WebBrowserHost* browser = BrowserOf(view);
+  return browser != nullptr ? browser->LocationUrl() : Text{};
+}
+
+Text Win32Platform::LocationName(WindowHandle view) {
+  WebBrowserHost* browser = BrowserOf(view);
+  return browser != nullptr ? browser->LocationName() : Text{};
+}
+
+SavedProcedure Win32Platform::ReplaceWindowProcedure(WindowHandle window) {
+  forwardingPlatform = this;
+  const auto forwarding = reinterpret_cast<LONG_PTR>(&Win32Platform::ForwardingProcedure);
+#ifdef _WIN64
+  const LONG_PTR replaced = SetWindowLongPtrA(ToHwnd(window), GWLP_WNDPROC, forwarding);
+#else
+  const LONG replaced = SetWindowLongA(ToHwnd(window), GWL_WNDPROC, static_cast<LONG>(forwarding));
+#endif
+  replacedProcedure_ = reinterpret_cast<WNDPROC>(replaced);
+  return static_cast<SavedProcedure>(replaced);
+}
+
+LRESULT CALLBACK Win32Platform::ForwardingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  Win32Platform* platform = forwardingPlatform;
+  if (platform == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (platform->events_ == nullptr) {
+    return CallWindowProcA(platform->replacedProcedure_, window, message, wParam, lParam);
+  }
+  return CallWithoutThrowing(LRESULT{0}, [&] {
+    return static_cast<LRESULT>(platform->events_->OnForwardedMessage(ToHandle(window), message, wParam, lParam));
+  });
+}
+
+std::intptr_t Win32Platform::CallWindowProcedure(SavedProcedure procedure, WindowHandle window,
+                                                 std::uint32_t message, std::uintptr_t wParam,
+                                                 std::intptr_t lParam) {
+  return CallWindowProcA(reinterpret_cast<WNDPROC>(procedure), ToHwnd(window), message, wParam, lParam);
+}
+
+std::intptr_t Win32Platform::SendWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                               std::intptr_t lParam) {
+  return SendMessageA(ToHwnd(window), message, wParam, lParam);
+}
+
+bool Win32Platform::RegisterHotkey(WindowHandle window, int id, unsigned flags, unsigned keyCode) {
+  return RegisterHotKey(ToHwnd(window), id, flags, keyCode) != FALSE;
+}
+
+std::optional<Text> Win32Platform::RunPrompt(const PromptRequest& request) {
+  PromptDialog dialog(request);
+  return dialog.Run();
+}
+
+void Win32Platform::SendKeyEvent(std::uint8_t virtualKey, bool release) {
+  keybd_event(virtualKey, 0, release ? KEYEVENTF_KEYUP : 0, 0);
+}
+
+std::int16_t Win32Platform::VirtualKeyOfCharacter(char character) { return VkKeyScanA(character); }
+
+std::optional<Text> Win32Platform::SystemDirectory(std::size_t bufferSize) {
+  Text directory(bufferSize, '\0');
+  const UINT length = GetSystemDirectoryA(directory.data(), static_cast<UINT>(bufferSize));
+  // 0 is a failure; a length that does not fit is the size the buffer lacks.
+  if (length == 0 || length >= bufferSize) return std::nullopt;
+  directory.resize(length);
+  return directory;
+}
+
+Text Win32Platform::GetProfileString(const Text& section, const Text& key, const Text* defaultText,
+                                     std::size_t bufferSize, const Text& path) {
+  Text value(bufferSize, '\0');
+  const DWORD length =
+      GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultText != nullptr ? defaultText->c_str() : nullptr,
+                               value.data(), static_cast<DWORD>(bufferSize), path.c_str());
+  value.resize(length);
+  return value;
+}
+
+bool Win32Platform::WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path) {
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str()) != FALSE;
+}
+
+}  // namespace tarnwick::win32

@@ -1,0 +1,98 @@
+// Win32Platform: the core's Platform on Win32 and COM.
+//
+// Owns the native side of the program: the main window (Win32Window), the
+// hidden label (HotkeyLabelWindow) and GameView's window with the embedded
+// WebBrowser control (GameViewWindow, WebBrowserHost). The services map to
+// the Win32 calls of the same names: ANSI ("A") functions throughout, since
+// every text the core passes is bytes in the ANSI code page. Notifications go
+// to the PlatformEvents set with SetEventSink, synchronously, from the window
+// procedures and the browser's event sink.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/win32/game_view_window.h"
+#include "platform/win32/hotkey_label_window.h"
+#include "platform/win32/win32_window.h"
+
+namespace tarnwick::win32 {
+
+class Win32Platform final : public Platform {
+ public:
+  Win32Platform();
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  // Where the native notifications go; null before SetEventSink.
+  PlatformEvents* events() const { return events_; }
+  // GameView's browser, for the window handle the core knows it by; null
+  // for any other handle or once the view's window is being destroyed.
+  WebBrowserHost* BrowserOf(WindowHandle view) const;
+
+  void SetEventSink(PlatformEvents* events) override;
+
+  void InitializeProcess() override;
+  void UninitializeProcess() override;
+  int RunMessageLoop() override;
+  void PostQuit(int exitCode) override;
+  void ShowFatalError(const Text& text) override;
+
+  WindowHandle CreateMainWindow(const Rect& outer, const Text& caption) override;
+  WindowHandle CreateLabel(WindowHandle parent, const Rect& rect) override;
+  WindowHandle CreateWebView(WindowHandle parent, const Rect& rect) override;
+  void DestroyWindow(WindowHandle window) override;
+
+  Rect WindowRect(WindowHandle window) override;
+  void MoveWindow(WindowHandle window, const Rect& outer) override;
+  void SetWindowPosition(WindowHandle window, std::int32_t left, std::int32_t top) override;
+  Size FrameAllowance(WindowHandle window) override;
+  void SetCaption(WindowHandle window, const Text& caption) override;
+  void ShowUnit(WindowHandle window, bool visible) override;
+  void ShowWindow(WindowHandle window, ShowCommand command) override;
+  bool IsVisible(WindowHandle window) override;
+  bool IsIconic(WindowHandle window) override;
+  bool IsZoomed(WindowHandle window) override;
+  void UpdateWindow(WindowHandle window) override;
+  Size PrimaryScreenSize() override;
+
+  void SetWebViewOffline(WindowHandle view, bool offline) override;
+  void SetWebViewSilent(WindowHandle view, bool silent) override;
+  void SetWebViewTextSize(WindowHandle view, int size) override;
+  void Navigate(WindowHandle view, const Text& address) override;
+  Text LocationUrl(WindowHandle view) override;
+  Text LocationName(WindowHandle view) override;
+
+  SavedProcedure ReplaceWindowProcedure(WindowHandle window) override;
+  std::intptr_t CallWindowProcedure(SavedProcedure procedure, WindowHandle window, std::uint32_t message,
+                                    std::uintptr_t wParam, std::intptr_t lParam) override;
+  std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                  std::intptr_t lParam) override;
+  bool RegisterHotkey(WindowHandle window, int id, unsigned flags, unsigned keyCode) override;
+
+  std::optional<Text> RunPrompt(const PromptRequest& request) override;
+
+  void SendKeyEvent(std::uint8_t virtualKey, bool release) override;
+  std::int16_t VirtualKeyOfCharacter(char character) override;
+
+  std::optional<Text> SystemDirectory(std::size_t bufferSize) override;
+  Text GetProfileString(const Text& section, const Text& key, const Text* defaultText, std::size_t bufferSize,
+                        const Text& path) override;
+  bool WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path) override;
+
+ private:
+  static LRESULT CALLBACK ForwardingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  PlatformEvents* events_ = nullptr;
+  bool oleInitialized_ = false;
+  // Declared so that the units go before the window that holds them.
+  std::unique_ptr<Win32Window> mainWindow_;
+  std::unique_ptr<HotkeyLabelWindow> label_;
+  std::unique_ptr<GameViewWindow> gameView_;
+  WNDPROC replacedProcedure_ = nullptr;
+};
+
+}  // namespace tarnwick::win32

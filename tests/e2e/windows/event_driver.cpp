@@ -1,0 +1,298 @@
+// event_driver.exe: plays the WebBrowser control's part for the browser
+// notifications that Wine's control never sends (TitleChange,
+// NavigateComplete2, DocumentComplete, NewWindow2, with BeforeNavigate2 and
+// StatusTextChange for completeness). It builds the program's real windows
+// and browser host in this process, calls the program's own
+// DWebBrowserEvents2 sink through IDispatch::Invoke with the DISPIDs and
+// arguments the control sends, and checks what results: first the texts the
+// sink hands on, then, with the whole program, the caption and the address.
+//
+// Usage: event_driver URL, where URL is served on 127.0.0.1. Prints one line
+// per check ("ok ..." or "FAIL ...") and exits with the number of failures.
+#include <windows.h>
+#include <exdisp.h>
+#include <exdispid.h>
+#include <oleauto.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "platform/win32/ansi_text.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/window_handle.h"
+
+namespace {
+
+using tarnwick::Text;
+using tarnwick::win32::ToHwnd;
+using tarnwick::win32::Win32Platform;
+
+int failures = 0;
+
+std::string Hex(const Text& text) {
+  std::string out;
+  char byte[4];
+  for (unsigned char c : text) {
+    std::snprintf(byte, sizeof byte, "%02x", c);
+    out += byte;
+  }
+  return out;
+}
+
+void Check(const char* name, const Text& actual, const Text& expected) {
+  if (actual == expected) {
+    std::printf("ok %s\n", name);
+  } else {
+    ++failures;
+    std::printf("FAIL %s: got %s, expected %s\n", name, Hex(actual).c_str(), Hex(expected).c_str());
+  }
+  std::fflush(stdout);
+}
+
+void CheckTrue(const char* name, bool condition) { Check(name, condition ? "true" : "false", "true"); }
+
+// The arguments of one event in declared order; Invoke gets them reversed,
+// as the control passes them.
+class Event {
+ public:
+  explicit Event(DISPID id) : id_(id) {}
+  ~Event() {
+    for (BSTR text : texts_) SysFreeString(text);
+    for (VARIANT* held : heldVariants_) delete held;
+  }
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  Event& Bstr(const std::wstring& text) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BSTR;
+    V_BSTR(&v) = Keep(text);
+    arguments_.push_back(v);
+    return *this;
+  }
+  // A VARIANT* holding a BSTR, as the URL of the navigation events comes.
+  Event& BstrByReference(const std::wstring& text) {
+    VARIANT* held = new VARIANT;
+    VariantInit(held);
+    V_VT(held) = VT_BSTR;
+    V_BSTR(held) = Keep(text);
+    heldVariants_.push_back(held);
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BYREF | VT_VARIANT;
+    V_VARIANTREF(&v) = held;
+    arguments_.push_back(v);
+    return *this;
+  }
+  Event& Dispatch(IDispatch* dispatch) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_DISPATCH;
+    V_DISPATCH(&v) = dispatch;
+    arguments_.push_back(v);
+    return *this;
+  }
+  Event& DispatchOut(IDispatch** dispatch) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BYREF | VT_DISPATCH;
+    V_DISPATCHREF(&v) = dispatch;
+    arguments_.push_back(v);
+    return *this;
+  }
+  Event& BoolOut(VARIANT_BOOL* value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BYREF | VT_BOOL;
+    V_BOOLREF(&v) = value;
+    arguments_.push_back(v);
+    return *this;
+  }
+  Event& Empty() {
+    VARIANT v;
+    VariantInit(&v);
+    arguments_.push_back(v);
+    return *this;
+  }
+  HRESULT SendTo(IDispatch* sink) {
+    std::vector<VARIANT> reversed(arguments_.rbegin(), arguments_.rend());
+    DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    return sink->Invoke(id_, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr,
+                        nullptr);
+  }
+
+ private:
+  BSTR Keep(const std::wstring& text) {
+    BSTR b = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    texts_.push_back(b);
+    return b;
+  }
+  DISPID id_;
+  std::vector<VARIANT> arguments_;
+  std::vector<BSTR> texts_;
+  std::vector<VARIANT*> heldVariants_;
+};
+
+// Records what the sink hands on.
+class Recorder final : public tarnwick::PlatformEvents {
+ public:
+  std::vector<std::string> calls;
+  bool allowNavigation = true;
+  bool allowNewWindow = true;
+
+  void OnMainWindowMoved() override {}
+  void OnMainWindowSizeChanged() override {}
+  void OnMainWindowActivated(bool) override {}
+  bool OnMainWindowCloseQuery() override { return true; }
+  void OnMainWindowDestroying() override {}
+  void OnMainWindowDestroyed() override {}
+  std::intptr_t OnForwardedMessage(tarnwick::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) override {
+    return 0;
+  }
+  std::optional<std::intptr_t> OnLabelMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override {
+    return std::nullopt;
+  }
+  bool OnGameViewBeforeNavigate(const Text& address) override {
+    calls.push_back("BeforeNavigate " + address);
+    return allowNavigation;
+  }
+  void OnGameViewNavigateComplete(const Text& address) override { calls.push_back("NavigateComplete " + address); }
+  void OnGameViewDocumentComplete(const Text& address) override { calls.push_back("DocumentComplete " + address); }
+  void OnGameViewStatusTextChanged(const Text& text) override { calls.push_back("StatusText " + text); }
+  void OnGameViewTitleChanged(const Text& title) override { calls.push_back("Title " + title); }
+  bool OnGameViewNewWindow() override {
+    calls.push_back("NewWindow");
+    return allowNewWindow;
+  }
+  Text Last() const { return calls.empty() ? Text{} : calls.back(); }
+};
+
+// GBK bytes of the texts the checks expect.
+const Text kSuffix = "\xA1\xAA\xA1\xAATarnwick Ctrl+F1\xC9\xE8\xD6\xC3";  // ——Tarnwick Ctrl+F1设置
+const Text kGame = "\xD3\xCE\xCF\xB7";                                   // 游戏
+const std::wstring kGameWide = L"\x6E38\x620F";
+// Thai ก and Arabic ب: code page 936 has neither.
+const std::wstring kForeignWide = L"\x0E01\x0628";
+
+void CheckSinkDecoding() {
+  Win32Platform platform;
+  Recorder recorder;
+  platform.SetEventSink(&recorder);
+  platform.InitializeProcess();
+  const tarnwick::WindowHandle main = platform.CreateMainWindow({50, 50, 430, 300}, "driver");
+  const tarnwick::WindowHandle view = platform.CreateWebView(main, {0, 0, 160, 112});
+  CheckTrue("the browser is embedded", view != 0 && platform.BrowserOf(view) != nullptr);
+  if (view == 0 || platform.BrowserOf(view) == nullptr) return;
+  IDispatch* sink = platform.BrowserOf(view)->EventSink();
+
+  Event(DISPID_TITLECHANGE).Bstr(L"Game " + kGameWide).SendTo(sink);
+  Check("TitleChange hands on the title in the ANSI code page", recorder.Last(), "Title Game " + kGame);
+  Event(DISPID_TITLECHANGE).Bstr(L"").SendTo(sink);
+  Check("TitleChange with an empty title", recorder.Last(), "Title ");
+  Event(DISPID_TITLECHANGE).Bstr(L"x" + kForeignWide + L"y").SendTo(sink);
+  Check("characters code page 936 lacks become its default character", recorder.Last(), "Title x??y");
+
+  const std::wstring url = L"http://127.0.0.1/" + kGameWide;
+  Event(DISPID_NAVIGATECOMPLETE2).Dispatch(nullptr).BstrByReference(url).SendTo(sink);
+  Check("NavigateComplete2 hands on its address", recorder.Last(), "NavigateComplete http://127.0.0.1/" + kGame);
+  Event(DISPID_DOCUMENTCOMPLETE).Dispatch(nullptr).BstrByReference(url).SendTo(sink);
+  Check("DocumentComplete hands on its address", recorder.Last(), "DocumentComplete http://127.0.0.1/" + kGame);
+  Event(DISPID_STATUSTEXTCHANGE).Bstr(L"loading").SendTo(sink);
+  Check("StatusTextChange hands on its text", recorder.Last(), "StatusText loading");
+
+  for (bool allow : {true, false}) {
+    recorder.allowNavigation = allow;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    Event(DISPID_BEFORENAVIGATE2).Dispatch(nullptr).BstrByReference(L"http://127.0.0.1/next").Empty().Empty()
+        .Empty().Empty().BoolOut(&cancel).SendTo(sink);
+    Check("BeforeNavigate2 hands on its address", recorder.Last(), "BeforeNavigate http://127.0.0.1/next");
+    Check(allow ? "an allowed navigation is not cancelled" : "a refused navigation is cancelled",
+          cancel == VARIANT_TRUE ? "cancelled" : "goes ahead", allow ? "goes ahead" : "cancelled");
+  }
+
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  IDispatch* newBrowser = nullptr;
+  Event(DISPID_NEWWINDOW2).DispatchOut(&newBrowser).BoolOut(&cancel).SendTo(sink);
+  Check("NewWindow2 is handed on", recorder.Last(), "NewWindow");
+  CheckTrue("NewWindow2 is allowed", cancel == VARIANT_FALSE);
+  CheckTrue("NewWindow2 supplies no browser", newBrowser == nullptr);
+
+  const std::size_t before = recorder.calls.size();
+  Event(DISPID_PROGRESSCHANGE).Bstr(L"ignored").SendTo(sink);
+  CheckTrue("another event is handed on as nothing", recorder.calls.size() == before);
+
+  platform.DestroyWindow(main);
+  platform.UninitializeProcess();
+}
+
+void CheckCaptionAndAddress(const std::wstring& serverUrl) {
+  Win32Platform platform;
+  tarnwick::Application app(platform);
+  platform.InitializeProcess();
+  CheckTrue("the program's window is created", app.CreateMainWindow());
+  HWND main = ToHwnd(app.mainWindow().NativeHandle());
+  const tarnwick::WindowHandle view = app.gameView().NativeHandle();
+  IDispatch* sink = platform.BrowserOf(view)->EventSink();
+  auto caption = [&] {
+    char buffer[1024] = {};
+    GetWindowTextA(main, buffer, sizeof buffer);
+    return Text(buffer);
+  };
+
+  Event(DISPID_TITLECHANGE).Bstr(L"Game " + kGameWide).SendTo(sink);
+  Check("inside TitleChange the title is the event's", caption(), "Game " + kGame + kSuffix);
+  Check("outside TitleChange the title is the browser's LocationName", app.gameView().Title(),
+        platform.LocationName(view));
+  Event(DISPID_TITLECHANGE).Bstr(L"Game " + kGameWide).SendTo(sink);
+  Check("the same title again gives the same caption", caption(), "Game " + kGame + kSuffix);
+  Event(DISPID_TITLECHANGE).Bstr(L"").SendTo(sink);
+  Check("an empty title gives the suffix alone", caption(), kSuffix);
+  Event(DISPID_TITLECHANGE).Bstr(kForeignWide).SendTo(sink);
+  Check("a title code page 936 lacks shows its default characters", caption(), "??" + kSuffix);
+
+  // The control navigates asynchronously: let it run until it reports the
+  // new address, for five seconds at most.
+  const Text target = tarnwick::win32::WideToAnsi(serverUrl);
+  platform.Navigate(view, target);
+  for (const ULONGLONG end = GetTickCount64() + 5000; platform.LocationUrl(view) != target && GetTickCount64() < end;) {
+    MSG pending;
+    while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  const Text location = platform.LocationUrl(view);
+  Check("after a navigation the browser reports the address", location, target);
+  Event(DISPID_NAVIGATECOMPLETE2).Dispatch(nullptr).BstrByReference(L"http://127.0.0.1/other").SendTo(sink);
+  Event(DISPID_DOCUMENTCOMPLETE).Dispatch(nullptr).BstrByReference(L"http://127.0.0.1/other").SendTo(sink);
+  Check("outside the navigation events the address is the browser's LocationURL", app.gameView().Address(),
+        location);
+
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  IDispatch* newBrowser = nullptr;
+  Event(DISPID_NEWWINDOW2).DispatchOut(&newBrowser).BoolOut(&cancel).SendTo(sink);
+  CheckTrue("a new window is allowed, with no browser supplied", cancel == VARIANT_FALSE && newBrowser == nullptr);
+  Check("a new window leaves the caption", caption(), "??" + kSuffix);
+
+  SendMessageA(main, WM_CLOSE, 0, 0);
+  CheckTrue("closing destroys the window", !IsWindow(main));
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) break;
+    DispatchMessageA(&message);
+  }
+  platform.UninitializeProcess();
+}
+
+}  // namespace
+
+int main() {
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  const std::wstring url = arguments != nullptr && count > 1 ? arguments[1] : L"http://127.0.0.1/";
+  LocalFree(arguments);
+  CheckSinkDecoding();
+  CheckCaptionAndAddress(url);
+  std::printf("%d failures\n", failures);
+  return failures;
+}

@@ -1,0 +1,119 @@
+"""Ctrl+F1, the address prompt, and what a confirmed address does."""
+import os
+import shutil
+import time
+import unittest
+import urllib.parse
+
+from harness import CAPTION, PROMPT_CAPTION, WineTestCase, gbk, wait_exit, wait_for
+
+ADDRESS_PROMPT = "请输入游戏网页地址："
+
+
+class AddressHotkey(WineTestCase):
+    def open_prompt(self, main_window):
+        self.prefix.key(main_window, "ctrl+F1")
+        prompt = self.prefix.wait_window(PROMPT_CAPTION, lambda info: info["visible"] == "1")
+        self.assertIsNotNone(prompt, "Ctrl+F1 opens no prompt")
+        return prompt, self.prefix.wait_x_window(PROMPT_CAPTION)
+
+    def entry_text(self, prompt):
+        entry = [c for c in prompt["children"] if c.startswith("Edit 1001 ")]
+        return entry[0].split(" ", 7)[7] if len(entry[0].split(" ")) > 7 else ""
+
+    def confirm(self, typed, stored_path):
+        """Types an address into the prompt, confirms it with Enter and
+        checks the request and the stored bytes."""
+        process = self.start_tarnwick()
+        main_info = self.prefix.window(CAPTION)
+        prompt, dialog = self.open_prompt(self.prefix.wait_x_window(CAPTION))
+        self.assertEqual(prompt["owner"].rsplit(" ", 1), [CAPTION, main_info["process"]])
+        texts = [c.split(" ", 7)[-1] for c in prompt["children"]]
+        for text in (ADDRESS_PROMPT, "确认输入(&O)", "取消(&C)"):
+            self.assertIn(text, texts)
+        typed(dialog)
+        self.prefix.press(dialog, "Return")
+        self.assertTrue(wait_for(lambda: self.prefix.window(PROMPT_CAPTION) is None), "the prompt stays open")
+        self.assertTrue(wait_for(lambda: stored_path in self.requested()), "the address is not fetched: %r" % self.server.paths)
+        return process
+
+    def requested(self):
+        """The paths asked for, percent-encoded or not (Wine sends a path's
+        non-ASCII characters as raw bytes in the ANSI code page)."""
+        paths = set()
+        for path in self.server.paths:
+            for encoding in ("utf-8", "gbk"):
+                paths.add(urllib.parse.unquote(path, encoding=encoding, errors="replace"))
+            paths.add(path.encode("latin-1", "replace").decode("gbk", "replace"))
+        return paths
+
+    def test_enter_navigates_stores_and_next_start_restores_the_address(self):
+        url = self.server.url("/game/one.html")
+        process = self.confirm(lambda dialog: self.prefix.type(dialog, url), "/game/one.html")
+        self.assertEqual(self.prefix.settings(), self.settings_text([("地址", url)]))
+        self.close_and_wait(process)
+        self.assertEqual(self.prefix.settings(), self.settings_text(
+            [("地址", url), ("位置", "0"), ("左边", "50"), ("顶边", "50"), ("高度", "600"), ("宽度", "800")]))
+        # The next start goes to the stored address, and the prompt holds it.
+        self.server.paths.clear()
+        process = self.start_tarnwick()
+        self.assertTrue(wait_for(lambda: "/game/one.html" in self.requested()), "the stored address is not fetched")
+        prompt, dialog = self.open_prompt(self.prefix.wait_x_window(CAPTION))
+        self.assertEqual(self.entry_text(prompt), url)
+        self.prefix.press(dialog, "Escape")
+        self.close_and_wait(process)
+
+    def test_an_address_with_chinese_characters_is_stored_as_its_gbk_bytes(self):
+        url = self.server.url("/游戏.html")
+        process = self.confirm(lambda dialog: self.prefix.probe("type", url), "/游戏.html")
+        self.assertEqual(self.prefix.settings(), b"[Tarnwick]\r\n" + gbk("地址=" + url) + b"\r\n")
+        self.close_and_wait(process)
+
+    def test_escape_closes_the_prompt_and_changes_nothing(self):
+        process = self.start_tarnwick()
+        prompt, dialog = self.open_prompt(self.prefix.wait_x_window(CAPTION))
+        self.prefix.type(dialog, self.server.url("/never.html"))
+        self.prefix.press(dialog, "Escape")
+        self.assertTrue(wait_for(lambda: self.prefix.window(PROMPT_CAPTION) is None), "the prompt stays open")
+        time.sleep(1)
+        self.assertNotIn("/never.html", self.requested())
+        self.assertIsNone(self.prefix.settings())
+        self.assertEqual(self.prefix.window(CAPTION)["text"], CAPTION)
+        self.assertIsNone(process.poll())
+        self.close_and_wait(process)
+
+    def test_a_second_copy_runs_without_the_hotkey_which_stays_with_the_first(self):
+        first = self.start_tarnwick()
+        first_process = self.prefix.window(CAPTION)["process"]
+        second = self.prefix.start()
+        windows = wait_for(lambda: len(self.prefix.x_windows(CAPTION)) == 2 and self.prefix.x_windows(CAPTION))
+        self.assertTrue(windows, "the second copy shows no window")
+        for window in windows:
+            prompt, dialog = self.open_prompt(window)
+            self.assertEqual(prompt["process"], first_process)
+            self.prefix.press(dialog, "Escape")
+            self.assertTrue(wait_for(lambda: self.prefix.window(PROMPT_CAPTION) is None))
+        self.assertIsNone(second.poll(), "the second copy ended")
+        self.prefix.close(CAPTION)
+        self.prefix.close(CAPTION)
+        self.assertEqual((wait_exit(first), wait_exit(second)), (0, 0))
+
+
+class BrowserEvents(WineTestCase):
+    def test_the_sink_turns_browser_events_into_caption_and_address(self):
+        shutil.copy(self.session.event_driver, os.path.join(self.prefix.path, "drive_c"))
+        output = self.prefix.output_file("driver")
+        url = self.server.url("/driven.html")
+        driver = self.prefix.start("C:\\event_driver.exe", url, output=output)
+        code = wait_exit(driver, 60)
+        with open(output, encoding="utf-8", errors="replace") as f:
+            lines = f.read().splitlines()
+        failed = [line for line in lines if line.startswith("FAIL")]
+        self.assertEqual(failed, [])
+        self.assertEqual(code, 0)
+        self.assertGreaterEqual(len([line for line in lines if line.startswith("ok ")]), 25)
+        self.assertIn("/driven.html", self.server.paths)
+
+
+if __name__ == "__main__":
+    unittest.main()

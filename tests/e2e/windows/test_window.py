@@ -1,0 +1,130 @@
+"""Starting, closing and starting again: the window, its state and the
+settings file's bytes."""
+import unittest
+
+from harness import CAPTION, WineTestCase, gbk, wait_exit, wait_for
+
+# WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN
+MAIN_STYLE = 0x02CF0000
+# The system adds these to every shown overlapped window.
+SHOWN = 0x10000000 | 0x04000000  # WS_VISIBLE | WS_CLIPSIBLINGS
+WS_EX_WINDOWEDGE = 0x100
+# CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS
+MAIN_CLASS_STYLE = 0x1 | 0x2 | 0x8
+# WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP
+GAME_VIEW_STYLE = 0x40000000 | 0x10000000 | 0x04000000 | 0x00010000
+
+
+def read(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def rect(info, key="rect"):
+    return tuple(int(v) for v in info[key].split())
+
+
+def children(info):
+    """Each child as (class, style, left, top, right, bottom)."""
+    result = []
+    for line in info["children"]:
+        parts = line.split(" ")
+        result.append((parts[0], int(parts[2], 16), *map(int, parts[3:7])))
+    return result
+
+
+class FirstStart(WineTestCase):
+    def test_opens_the_design_window_at_the_default_rectangle(self):
+        self.assertIsNone(self.prefix.settings())
+        process = self.start_tarnwick()
+        info = self.prefix.window(CAPTION)
+        self.assertEqual(rect(info), (50, 50, 850, 650))
+        self.assertEqual(info["text"], CAPTION)
+        self.assertEqual((info["iconic"], info["zoomed"]), ("0", "0"))
+        self.assertEqual(int(info["style"], 16), MAIN_STYLE | SHOWN)
+        self.assertEqual(int(info["exstyle"], 16) & ~WS_EX_WINDOWEDGE, 0)
+        self.assertEqual(int(info["classstyle"], 16), MAIN_CLASS_STYLE)
+        self.assertEqual(info["owner"], "- 0")
+        # The hidden label, then GameView filling the client area.
+        client = rect(info, "client")
+        label, view = children(info)
+        self.assertEqual(label, ("Static", 0x40000000, 0, 0, 40, 24))
+        self.assertEqual(view, ("TarnwickGameView", GAME_VIEW_STYLE, 0, 0, client[2], client[3]))
+        # The X side shows the same caption.
+        window = self.prefix.wait_x_window(CAPTION)
+        self.assertIn(CAPTION, self.prefix.x("xprop", "-id", window, "_NET_WM_NAME").stdout)
+        self.close_and_wait(process)
+        self.assertEqual(self.prefix.settings(), self.settings_text(
+            [("位置", "0"), ("左边", "50"), ("顶边", "50"), ("高度", "600"), ("宽度", "800")]))
+
+    def test_first_activation_taps_shift_once(self):
+        output = self.prefix.output_file("keys")
+        listener = self.prefix.start("C:\\probe.exe", "keys", "12", output=output)
+        self.assertTrue(wait_for(lambda: "listening" in read(output), 20))
+        process = self.start_tarnwick()
+        self.assertEqual(wait_exit(listener, 30), 0)
+        out = read(output)
+        keys = [line for line in out.splitlines() if line.startswith("key ")]
+        self.assertEqual(keys, ["key down 0x10 scan 0 injected 1 extra 0",
+                                "key up 0x10 scan 0 injected 1 extra 0"])
+        self.close_and_wait(process)
+
+
+class CloseAndRestore(WineTestCase):
+    def test_normal_state_restores_the_stored_rectangle(self):
+        stored = self.settings_text(
+            [("位置", "0"), ("左边", "120"), ("顶边", "90"), ("高度", "480"), ("宽度", "640")])
+        self.prefix.write_settings(stored)
+        process = self.start_tarnwick()
+        info = self.prefix.window(CAPTION)
+        self.assertEqual(rect(info), (120, 90, 760, 570))
+        self.assertEqual((info["iconic"], info["zoomed"]), ("0", "0"))
+        client = rect(info, "client")
+        self.assertEqual(children(info)[1][2:], (0, 0, client[2], client[3]))
+        self.close_and_wait(process)
+        self.assertEqual(self.prefix.settings(), stored)
+
+    def test_closing_maximised_stores_only_the_state_and_restarts_maximised(self):
+        self.close_in_state_and_restart(
+            ["wmctrl", "-r", CAPTION, "-b", "add,maximized_vert,maximized_horz"], "zoomed", "3")
+
+    def test_closing_minimised_stores_only_the_state_and_restarts_minimised(self):
+        self.close_in_state_and_restart(["xdotool", "windowminimize", "WINDOW"], "iconic", "2")
+
+    def close_in_state_and_restart(self, action, flag, state):
+        process = self.start_tarnwick()
+        window = self.prefix.wait_x_window(CAPTION)
+        self.prefix.x(*[window if a == "WINDOW" else a for a in action])
+        self.assertIsNotNone(self.prefix.wait_window(CAPTION, lambda info: info[flag] == "1"),
+                             "the window does not change state")
+        self.close_and_wait(process)
+        self.assertEqual(self.prefix.settings(), self.settings_text([("位置", state)]))
+        # The next start shows it in that state again.
+        process = self.prefix.start()
+        self.assertIsNotNone(
+            self.prefix.wait_window(CAPTION, lambda info: info["visible"] == "1" and info[flag] == "1"),
+            "the next start is not in that state")
+        self.close_and_wait(process)
+        self.assertEqual(self.prefix.settings(), self.settings_text([("位置", state)]))
+
+
+class FatalError(WineTestCase):
+    def test_browser_unavailable_shows_the_error_box_and_exits_with_minus_one(self):
+        process = self.prefix.start(overrides="ieframe,shdocvw=d")
+        box = self.prefix.wait_window("错误")
+        self.assertIsNotNone(box, "no error box")
+        self.assertEqual(box["owner"], "- 0")
+        texts = [line.split(" ", 7)[-1] for line in box["children"] if line.startswith("Static")]
+        self.assertIn("运行时出错!\\r\\n\\r\\n错误信息：载入启动窗口失败\\r\\n", texts)
+        self.assertIsNone(self.prefix.window(CAPTION))
+        window = self.prefix.wait_x_window("错误")
+        self.prefix.press(window, "Return")
+        self.assertEqual(wait_exit(process), 255)
+        self.assertIsNone(self.prefix.settings())
+
+
+if __name__ == "__main__":
+    unittest.main()
