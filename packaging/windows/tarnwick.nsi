@@ -3,6 +3,7 @@
 ; Program Files and the machine's Start menu is what needs the administrator;
 ; the program itself runs as the user.
 ;
+;   makensis (paths in here are relative to this folder)
 ;   makensis -DEXE=path/tarnwick.exe -DOUTFILE=path/tarnwick-1.0.0-win32-setup.exe tarnwick.nsi
 Unicode true
 !include MUI2.nsh
@@ -22,8 +23,8 @@ VIAddVersionKey /LANG=2052 FileDescription "任意网页游戏的桌面版 安�
 VIAddVersionKey /LANG=2052 FileVersion "${VERSION}"
 VIAddVersionKey /LANG=2052 LegalCopyright "The Tarnwick developers"
 
-!define MUI_ICON "${__FILEDIR__}/../tarnwick.ico"
-!define MUI_UNICON "${__FILEDIR__}/../tarnwick.ico"
+!define MUI_ICON "../tarnwick.ico"
+!define MUI_UNICON "../tarnwick.ico"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tarnwick.exe"
@@ -36,7 +37,7 @@ VIAddVersionKey /LANG=2052 LegalCopyright "The Tarnwick developers"
 Section "Tarnwick"
   SetOutPath "$INSTDIR"
   File "${EXE}"
-  File "${__FILEDIR__}/README.txt"
+  File "README.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   SetShellVarContext all
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tarnwick.exe"
