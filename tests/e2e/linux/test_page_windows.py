@@ -1,0 +1,36 @@
+"""What a page does beyond its own view: new windows and dialogs."""
+
+import time
+import unittest
+
+from tarnwick_session import CAPTION_SUFFIX, Session, settings_text, wait_until
+
+
+class PageWindows(unittest.TestCase):
+    def test_window_open_goes_to_a_window_of_its_own(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("opener.html"))))
+        window = session.start()
+        session.wait_for_caption(window, "开窗页" + CAPTION_SUFFIX)
+        left, top, width, height = session.outer_rect(window)
+        session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2), "click", "1",
+                    check=True)
+
+        popup = wait_until(lambda: session.visible_windows("^弹出页$"), "the new window")[0]
+        self.assertNotEqual(popup, window)
+        time.sleep(0.5)
+        self.assertEqual(session.caption(window), "开窗页" + CAPTION_SUFFIX)
+        self.assertEqual([path for path in session.pages.requests if "opener" in path], ["/opener.html"])
+        self.assertEqual(session.close(window), 0)
+
+    def test_script_dialogs_pass_without_showing_anything(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("silent.html"))))
+        window = session.start()
+        session.wait_for_caption(window, "silent false null" + CAPTION_SUFFIX)
+        self.assertEqual(session.visible_windows("."), [window])
+        self.assertEqual(session.close(window), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
