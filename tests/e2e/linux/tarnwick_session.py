@@ -44,13 +44,15 @@ def settings_text(*items):
     return gbk("".join(line + "\r\n" for line in lines))
 
 
-def wait_until(predicate, what, timeout=15.0, interval=0.05):
+def wait_until(predicate, what, timeout=15.0, interval=0.05, raise_error=True):
     deadline = time.monotonic() + timeout
     while True:
         value = predicate()
         if value:
             return value
         if time.monotonic() > deadline:
+            if not raise_error:
+                return value
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(interval)
 
@@ -184,6 +186,28 @@ class Session:
             return int(ids[0]) if ids else None
         return wait_until(find, "the main window")
 
+    def program_processes(self, name):
+        """The processes under the program whose command line holds `name`."""
+        children = {}
+        for entry in Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                parent = int(entry.joinpath("stat").read_text().rsplit(")", 1)[1].split()[1])
+            except (OSError, ValueError, IndexError):
+                continue
+            children.setdefault(parent, []).append(int(entry.name))
+        found, pending = [], [self.program.pid]
+        while pending:
+            pid = pending.pop()
+            pending += children.get(pid, [])
+            try:
+                if name in Path(f"/proc/{pid}/cmdline").read_bytes().decode(errors="replace"):
+                    found.append(pid)
+            except OSError:
+                pass
+        return found
+
     def wait_for_exit(self, timeout=15):
         try:
             return self.program.wait(timeout)
@@ -260,8 +284,12 @@ class Session:
         self.run("xdotool", "type", "--delay", "15", text, check=True)
 
     def activate(self, window):
-        self.run("xdotool", "windowactivate", "--sync", str(window))
-        wait_until(lambda: self.active_window() == window, "the window to be active")
+        """Clicks the window to the front (again, if the window manager was
+        not ready for it yet)."""
+        def activated():
+            self.run("xdotool", "windowactivate", str(window))
+            return wait_until(lambda: self.active_window() == window, "", timeout=0.5, raise_error=False)
+        wait_until(activated, "the window to be active")
 
     def probe(self, *args):
         """The X probe helper; its output lines arrive on the returned queue."""

@@ -74,6 +74,21 @@ class Prompt(unittest.TestCase):
         self.assertTrue(session.settings_bytes().startswith(stored))
         self.assertIn(gbk("位置=0\r\n"), session.settings_bytes())
 
+    def test_from_the_background_the_prompt_has_no_owner(self):
+        session = Session(self)
+        window = session.start()
+        wait_until(lambda: session.active_window() == window, "the first activation")
+        helper = session.probe("window", "elsewhere")
+        other = int(wait_until(lambda: helper[:1], "the other window")[0])
+        session.activate(other)
+
+        prompt = self.open_prompt(session, None)
+        # The main window stays usable: it can even be closed, which ends
+        # the prompt with it.
+        session.activate(window)
+        self.assertEqual(session.close(window), 0)
+        self.assertEqual(session.prompts(), [])
+
 
 if __name__ == "__main__":
     unittest.main()

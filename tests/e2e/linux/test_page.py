@@ -1,12 +1,15 @@
-"""What a page does beyond its own view: new windows and dialogs."""
+"""The game page in the view: new windows, dialogs, a crashed web process and
+what the page keeps from one run to the next."""
 
+import os
+import signal
 import time
 import unittest
 
 from tarnwick_session import CAPTION_SUFFIX, Session, settings_text, wait_until
 
 
-class PageWindows(unittest.TestCase):
+class Page(unittest.TestCase):
     def test_window_open_goes_to_a_window_of_its_own(self):
         session = Session(self)
         session.write_settings(settings_text(("地址", session.url("opener.html"))))
@@ -30,6 +33,27 @@ class PageWindows(unittest.TestCase):
         session.wait_for_caption(window, "silent false null" + CAPTION_SUFFIX)
         self.assertEqual(session.visible_windows("."), [window])
         self.assertEqual(session.close(window), 0)
+
+    def test_a_crashed_web_process_is_reloaded(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("game.html"))))
+        window = session.start()
+        session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
+        web = session.program_processes("WebKitWebProcess")
+        self.assertTrue(web, "no web process found")
+        for pid in web:
+            os.kill(pid, signal.SIGKILL)
+        wait_until(lambda: session.pages.requests.count("/game.html") == 2, "the page loaded again")
+        session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
+        self.assertEqual(session.close(window), 0)
+
+    def test_cookies_and_local_storage_survive_a_restart(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("memory.html"))))
+        for visit in (1, 2):
+            window = session.start()
+            session.wait_for_caption(window, f"cookie {visit} storage {visit}" + CAPTION_SUFFIX)
+            self.assertEqual(session.close(window), 0)
 
 
 if __name__ == "__main__":
