@@ -251,26 +251,59 @@ void GtkPlatform::ApplyOuterRect(const Rect& outer) {
   gtk_window_resize(mainWindow(), AtLeastOne(outer.Width() - frame.width), AtLeastOne(outer.Height() - frame.height));
 }
 
-// Keeps the new outer rectangle and reports what changed of it.
-void GtkPlatform::SetOuterRect(const Rect& outer) {
+// Keeps the new outer rectangle and reports what changed of it; whether its
+// size changed.
+bool GtkPlatform::SetOuterRect(const Rect& outer) {
   const Rect before = outer_;
   outer_ = outer;
-  if (events_ == nullptr) return;
-  if (outer.left != before.left || outer.top != before.top) events_->OnMainWindowMoved();
-  if (!mainWindow_) return;
-  if (outer.Width() != before.Width() || outer.Height() != before.Height()) events_->OnMainWindowSizeChanged();
+  const bool moved = outer.left != before.left || outer.top != before.top;
+  const bool resized = outer.Width() != before.Width() || outer.Height() != before.Height();
+  if (events_ != nullptr && moved) events_->OnMainWindowMoved();
+  if (events_ != nullptr && resized) events_->OnMainWindowSizeChanged();
+  return resized;
+}
+
+// A window whose rectangle lies on no monitor at all is brought onto the
+// nearest one, just far enough to lie inside it, so that the player can
+// reach it. A rectangle that touches any monitor stays as it is.
+void GtkPlatform::KeepOnSomeMonitor() {
+  GdkDisplay* display = gtk_widget_get_display(mainWindow_.get());
+  const GdkRectangle window{outer_.left, outer_.top, std::max(outer_.Width(), 1), std::max(outer_.Height(), 1)};
+  std::optional<GdkRectangle> nearest;
+  long nearestDistance = 0;
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkRectangle area{};
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+    if (gdk_rectangle_intersect(&window, &area, nullptr)) return;
+    const long dx = std::max({0L, long{area.x} - (long{window.x} + window.width), long{window.x} - (long{area.x} + area.width)});
+    const long dy = std::max({0L, long{area.y} - (long{window.y} + window.height), long{window.y} - (long{area.y} + area.height)});
+    if (!nearest || dx + dy < nearestDistance) {
+      nearest = area;
+      nearestDistance = dx + dy;
+    }
+  }
+  if (!nearest) return;
+  const auto inside = [](int position, int size, int start, int length) {
+    return std::max(start, std::min(position, start + length - size));
+  };
+  const int left = inside(window.x, window.width, nearest->x, nearest->width);
+  const int top = inside(window.y, window.height, nearest->y, nearest->height);
+  const Rect onScreen{left, top, left + outer_.Width(), top + outer_.Height()};
+  ApplyOuterRect(onScreen);
+  SetOuterRect(onScreen);
 }
 
 // What the window manager made of the window: the frame as the X server
-// has it now. An iconified window keeps the rectangle it had.
-void GtkPlatform::SyncOuterRectFromFrame() {
+// has it now. An iconified window keeps the rectangle it had. Whether the
+// size changed.
+bool GtkPlatform::SyncOuterRectFromFrame() {
   GdkWindow* window = gtk_widget_get_window(mainWindow_.get());
-  if (window == nullptr || !gtk_widget_get_mapped(mainWindow_.get()) || iconic_) return;
+  if (window == nullptr || !gtk_widget_get_mapped(mainWindow_.get()) || iconic_) return false;
   FrameExtents extents;
   if (!zoomed_ && ReadFrameExtents(window, extents)) extents_ = extents;
   GdkRectangle frame{};
   gdk_window_get_frame_extents(window, &frame);
-  SetOuterRect({frame.x, frame.y, frame.x + frame.width, frame.y + frame.height});
+  return SetOuterRect({frame.x, frame.y, frame.x + frame.width, frame.y + frame.height});
 }
 
 void GtkPlatform::SetCaption(WindowHandle window, const Text& caption) {
@@ -291,6 +324,7 @@ void GtkPlatform::ShowUnit(WindowHandle window, bool visible) {
 void GtkPlatform::ShowWindow(WindowHandle window, ShowCommand command) {
   if (!IsMain(window)) return;
   GtkWindow* main = mainWindow();
+  if (!gtk_widget_get_visible(mainWindow_.get())) KeepOnSomeMonitor();
   switch (command) {
     case ShowCommand::kShow:
       gtk_window_present(main);
@@ -373,9 +407,11 @@ gboolean GtkPlatform::OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event,
   if (iconic == platform->iconic_ && zoomed == platform->zoomed_) return FALSE;
   platform->iconic_ = iconic;
   platform->zoomed_ = zoomed;
-  // Minimising, maximising and restoring are size notifications.
-  if (platform->events_ != nullptr) platform->events_->OnMainWindowSizeChanged();
-  if (platform->mainWindow_) platform->SyncOuterRectFromFrame();
+  // Minimising, maximising and restoring are size notifications, also when
+  // the frame has not changed its size (yet).
+  if (!platform->SyncOuterRectFromFrame() && platform->events_ != nullptr) {
+    platform->events_->OnMainWindowSizeChanged();
+  }
   return FALSE;
 }
 

@@ -14,7 +14,8 @@
 // MoveWindow does on Windows; configure events then report what the window
 // manager really did, read back from the frame (gdk_window_get_frame_extents).
 // The iconified and maximised states come from window-state events, the
-// activation from notify::is-active.
+// activation from notify::is-active. A window whose stored rectangle lies on
+// no monitor is brought onto the nearest one when it is first shown.
 //
 // Window messages: each window has a procedure; the main window's own
 // procedure handles nothing of what reaches it here, and ReplaceWindowProcedure
@@ -109,8 +110,9 @@ class GtkPlatform final : public Platform {
   Rect* UnitRect(WindowHandle window);
 
   void ApplyOuterRect(const Rect& outer);
-  void SetOuterRect(const Rect& outer);
-  void SyncOuterRectFromFrame();
+  bool SetOuterRect(const Rect& outer);
+  bool SyncOuterRectFromFrame();
+  void KeepOnSomeMonitor();
 
   std::intptr_t Deliver(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
   void PostWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);

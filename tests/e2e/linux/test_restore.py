@@ -7,7 +7,7 @@ for byte, starts again and looks at the window.
 
 import unittest
 
-from tarnwick_session import Session, settings_text, wait_until
+from tarnwick_session import SCREEN, Session, settings_text, wait_until
 
 SAVED = (120, 90, 700, 500)
 
@@ -75,6 +75,15 @@ class CloseAndRestore(unittest.TestCase):
                 wait_until(lambda: session.outer_rect(window) == SAVED, "the saved rectangle")
                 self.assertEqual(session.close(window), 0)
                 self.assertEqual(session.settings_bytes(), saved_file(0))
+
+    def test_a_rectangle_on_no_screen_is_brought_onto_the_nearest(self):
+        session = Session(self)
+        session.write_settings(saved_file(0, (5000, 100, 700, 500)))
+        window = session.start()
+        wait_until(lambda: session.is_viewable(window), "the window to be shown")
+        self.assertEqual(session.outer_rect(window), (SCREEN[0] - 700, 100, 700, 500))
+        self.assertEqual(session.close(window), 0)
+        self.assertEqual(session.settings_bytes(), saved_file(0, (SCREEN[0] - 700, 100, 700, 500)))
 
 
 if __name__ == "__main__":

@@ -20,6 +20,10 @@ class FirstStart(unittest.TestCase):
         # about:blank reports an empty title, or none at all.
         self.assertIn(session.caption(window), (DESIGN_CAPTION, CAPTION_SUFFIX))
         self.assertIsNone(session.settings_bytes())
+        # The icon comes in both sizes.
+        icons = session.run("xprop", "-id", str(window), "_NET_WM_ICON")
+        self.assertIn("Icon (16 x 16)", icons)
+        self.assertIn("Icon (32 x 32)", icons)
 
         self.assertEqual(session.close(window), 0)
         self.assertEqual(session.settings_bytes(),
