@@ -27,7 +27,8 @@ class GObjectPtr {
     }
     return owner;
   }
-  // Adds a reference of our own to an object someone else owns.
+  // Adds a reference of our own to an object someone else holds (a floating
+  // reference, which nobody holds yet, becomes ours).
   static GObjectPtr Share(T* object) {
     GObjectPtr owner;
     if (object != nullptr) owner.object_ = static_cast<T*>(g_object_ref_sink(object));
