@@ -13,6 +13,7 @@ import functools
 import http.server
 import os
 import select
+import signal
 import shutil
 import subprocess
 import tempfile
@@ -103,6 +104,8 @@ class Session:
             "NO_AT_BRIDGE": "1",
         })
         (self.home / "runtime").mkdir(mode=0o700)
+        # Runs after every other cleanup of the session.
+        test.addCleanup(self._end_stragglers)
         self._processes = []
         self._start_x_server()
         self.pages = _PageServer()
@@ -128,6 +131,20 @@ class Session:
                 process.wait()
         if process.stdout is not None:
             process.stdout.close()
+
+    def _end_stragglers(self):
+        """Ends what the session bus started on the program's behalf (the
+        accessibility bus and its registry outlive the session bus): every
+        process that still has this session's runtime folder."""
+        marker = f"XDG_RUNTIME_DIR={self.env['XDG_RUNTIME_DIR']}".encode()
+        for entry in Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                if marker in entry.joinpath("environ").read_bytes().split(b"\0"):
+                    os.kill(int(entry.name), signal.SIGTERM)
+            except OSError:
+                pass
 
     def _start_x_server(self):
         read, write = os.pipe()
