@@ -1,0 +1,64 @@
+#include "platform/gtk/address_completion.h"
+
+#include <array>
+#include <cctype>
+
+namespace tarnwick::gtk {
+namespace {
+
+constexpr std::array<std::string_view, 6> kSchemes = {"about", "data", "file", "ftp", "http", "https"};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The scheme of `address` in lower case, when it starts with one
+// (ALPHA *( ALPHA / DIGIT / "+" / "-" / "." ) ":"); empty otherwise.
+std::string SchemeOf(std::string_view address) {
+  std::string scheme;
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    const auto c = static_cast<unsigned char>(address[i]);
+    if (c == ':') return i == 0 ? std::string() : scheme;
+    const bool allowed = std::isalpha(c) || (i > 0 && (std::isdigit(c) || c == '+' || c == '-' || c == '.'));
+    if (!allowed) return {};
+    scheme += static_cast<char>(std::tolower(c));
+  }
+  return {};
+}
+
+// A file path as the path of a file URI: bytes outside the unreserved set
+// and "/" are percent-encoded.
+std::string FileUri(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file://";
+  for (char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += ch;
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0x0F];
+    }
+  }
+  return uri;
+}
+
+}  // namespace
+
+std::string CompleteAddress(std::string_view typed) {
+  const std::string_view address = Trim(typed);
+  if (address.empty()) return "about:blank";
+  const std::string scheme = SchemeOf(address);
+  for (std::string_view known : kSchemes) {
+    if (scheme == known) return std::string(address);
+  }
+  if (address.front() == '/') return FileUri(address);
+  return "http://" + std::string(address);
+}
+
+}  // namespace tarnwick::gtk

@@ -1,0 +1,57 @@
+// The one-line prompt as a GTK window, laid out like its dialog template.
+//
+// The template is 252 x 92 dialog units in 9-point type; with that type a
+// dialog unit is 1.5 pixels each way, and every control sits at its
+// template rectangle in a GtkFixed: the sunken frame with the prompt text,
+// the entry with the initial text all selected, and the buttons
+// "确认输入(_O)" (the default: Enter in the entry presses it) and "取消(_C)".
+// Esc, the close box and Alt+F4 cancel.
+//
+// The prompt is owned by the window of this program that is active when it
+// opens (the main window, or an earlier prompt), modal to it and kept above
+// it; when the program is in the background it has no owner and leaves every
+// window usable. Its frame opens centred in the work area of the screen (of
+// the owner's monitor). It runs its own nested main loop, so every other
+// source keeps running meanwhile: page titles, the layout and a further
+// hotkey press, which opens a further prompt. (gtk_dialog_run would make
+// even an ownerless prompt modal to the whole program.)
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace tarnwick::gtk {
+
+class GtkPrompt {
+ public:
+  explicit GtkPrompt(const PromptRequest& request);
+  ~GtkPrompt();
+  GtkPrompt(const GtkPrompt&) = delete;
+  GtkPrompt& operator=(const GtkPrompt&) = delete;
+
+  // Shows the prompt and waits for it: the entry's text (GBK) after OK,
+  // nothing after a cancel.
+  std::optional<Text> Run();
+  // Ends a running prompt as if it were cancelled.
+  void Cancel();
+
+ private:
+  enum class Outcome { kOpen, kConfirmed, kCancelled };
+  void Finish(Outcome outcome);
+
+  static void OnOkClicked(GtkButton*, gpointer self) noexcept;
+  static void OnCancelClicked(GtkButton*, gpointer self) noexcept;
+  static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) noexcept;
+
+  GtkWidget* window_;  // owned by GTK as a toplevel; destroyed with this object
+  GtkWidget* entry_;
+  GMainLoop* loop_;
+  Outcome outcome_ = Outcome::kOpen;
+};
+
+}  // namespace tarnwick::gtk

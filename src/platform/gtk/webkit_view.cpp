@@ -1,0 +1,136 @@
+#include "platform/gtk/webkit_view.h"
+
+#include <string>
+
+#include "platform/gtk/address_completion.h"
+#include "platform/gtk/gbk_text.h"
+
+namespace tarnwick::gtk {
+namespace {
+
+// The zoom of each text size, smallest to largest.
+constexpr double kTextZoom[] = {0.7, 0.85, 1.0, 1.15, 1.3};
+
+std::string UserFolder(const gchar* base) { return std::string(base) + "/tarnwick"; }
+
+Text GbkOrEmpty(const gchar* utf8) { return utf8 != nullptr ? GbkFromUtf8(utf8) : Text{}; }
+
+}  // namespace
+
+WebKitView::WebKitView(bool softwareRendering) {
+  const std::string data = UserFolder(g_get_user_data_dir());
+  const std::string cache = UserFolder(g_get_user_cache_dir());
+  dataManager_ = GObjectPtr<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
+  const std::string cookies = data + "/cookies.sqlite";
+  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(dataManager_.get()),
+                                               cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  context_ = GObjectPtr<WebKitWebContext>::Adopt(webkit_web_context_new_with_website_data_manager(dataManager_.get()));
+  view_ = GObjectPtr<WebKitWebView>::Adopt(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context_.get())));
+
+  WebKitSettings* settings = webkit_web_view_get_settings(view());
+  // The page may open windows, as the Windows control lets it; they open in
+  // windows of their own.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  if (softwareRendering) {
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
+
+  g_signal_connect(view(), "notify::title", G_CALLBACK(&WebKitView::OnTitleChanged), this);
+  g_signal_connect(view(), "decide-policy", G_CALLBACK(&WebKitView::OnDecidePolicy), this);
+  g_signal_connect(view(), "load-changed", G_CALLBACK(&WebKitView::OnLoadChanged), this);
+  g_signal_connect(view(), "mouse-target-changed", G_CALLBACK(&WebKitView::OnMouseTargetChanged), this);
+  g_signal_connect(view(), "script-dialog", G_CALLBACK(&WebKitView::OnScriptDialog), this);
+  g_signal_connect(view(), "authenticate", G_CALLBACK(&WebKitView::OnAuthenticate), this);
+  g_signal_connect(view(), "permission-request", G_CALLBACK(&WebKitView::OnPermissionRequest), this);
+  g_signal_connect(view(), "create", G_CALLBACK(&WebKitView::OnCreate), this);
+  g_signal_connect(view(), "web-process-terminated", G_CALLBACK(&WebKitView::OnWebProcessTerminated), this);
+}
+
+WebKitView::~WebKitView() {
+  popups_.clear();
+  g_signal_handlers_disconnect_by_data(view(), this);
+  // The view leaves its container before our reference goes.
+  if (GtkWidget* parent = gtk_widget_get_parent(widget())) gtk_container_remove(GTK_CONTAINER(parent), widget());
+}
+
+void WebKitView::SetTextSize(int size) {
+  if (size < 0 || size >= static_cast<int>(std::size(kTextZoom))) return;
+  webkit_settings_set_zoom_text_only(webkit_web_view_get_settings(view()), TRUE);
+  webkit_web_view_set_zoom_level(view(), kTextZoom[size]);
+}
+
+void WebKitView::Navigate(const Text& address) {
+  webkit_web_view_load_uri(view(), CompleteAddress(Utf8FromGbk(address)).c_str());
+}
+
+Text WebKitView::LocationUrl() const { return GbkOrEmpty(webkit_web_view_get_uri(view())); }
+
+Text WebKitView::LocationName() const { return GbkOrEmpty(webkit_web_view_get_title(view())); }
+
+void WebKitView::OnTitleChanged(GObject*, GParamSpec*, gpointer self) noexcept {
+  auto* me = static_cast<WebKitView*>(self);
+  if (me->events_ != nullptr) me->events_->OnGameViewTitleChanged(me->LocationName());
+}
+
+gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                    gpointer self) noexcept {
+  auto* me = static_cast<WebKitView*>(self);
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION || me->events_ == nullptr) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (me->events_->OnGameViewBeforeNavigate(GbkOrEmpty(uri))) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void WebKitView::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept {
+  auto* me = static_cast<WebKitView*>(self);
+  if (me->events_ == nullptr) return;
+  if (event == WEBKIT_LOAD_COMMITTED) me->events_->OnGameViewNavigateComplete(me->LocationUrl());
+  if (event == WEBKIT_LOAD_FINISHED) me->events_->OnGameViewDocumentComplete(me->LocationUrl());
+}
+
+void WebKitView::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) noexcept {
+  auto* me = static_cast<WebKitView*>(self);
+  if (me->events_ == nullptr) return;
+  const gchar* link = webkit_hit_test_result_context_is_link(hit) ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
+  me->events_->OnGameViewStatusTextChanged(GbkOrEmpty(link));
+}
+
+gboolean WebKitView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self) noexcept {
+  // Handled without a dialog: confirm and prompt keep their "declined" answer.
+  return static_cast<WebKitView*>(self)->silent_ ? TRUE : FALSE;
+}
+
+gboolean WebKitView::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) noexcept {
+  if (!static_cast<WebKitView*>(self)->silent_) return FALSE;
+  webkit_authentication_request_cancel(request);
+  return TRUE;
+}
+
+gboolean WebKitView::OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer self) noexcept {
+  if (!static_cast<WebKitView*>(self)->silent_) return FALSE;
+  webkit_permission_request_deny(request);
+  return TRUE;
+}
+
+GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer self) noexcept {
+  auto* me = static_cast<WebKitView*>(self);
+  if (me->events_ == nullptr || !me->events_->OnGameViewNewWindow()) return nullptr;
+  auto popup = std::make_unique<WebKitPopup>(view, [me](WebKitPopup* closed) { me->ClosePopup(closed); });
+  GtkWidget* created = popup->view();
+  me->popups_.push_back(std::move(popup));
+  return created;
+}
+
+void WebKitView::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) noexcept {
+  webkit_web_view_reload(view);
+}
+
+void WebKitView::ClosePopup(WebKitPopup* popup) {
+  popups_.remove_if([popup](const std::unique_ptr<WebKitPopup>& open) { return open.get() == popup; });
+}
+
+}  // namespace tarnwick::gtk

@@ -1,0 +1,81 @@
+// GameView's browser on Linux: a WebKitWebView, with the browser settings
+// and the notifications the program relies on.
+//
+// The view runs in a web context of its own whose website data manager keeps
+// cookies (SQLite), local storage and the cache under the user's data and
+// cache folders ($XDG_DATA_HOME/tarnwick, $XDG_CACHE_HOME/tarnwick), so that
+// a game's login survives a restart.
+//
+// Signals it listens to, and what becomes of them:
+// - notify::title: every title the view reports goes to the program (WebKit
+//   does not report a title again when it is set to the same text);
+// - decide-policy (navigation actions), load-changed (committed, finished)
+//   and mouse-target-changed: the navigation and status-text notifications;
+// - script-dialog, authenticate and permission-request: while the view is
+//   silent they are answered without showing anything (alert closes, confirm
+//   and prompt are declined, authentication is cancelled, permissions are
+//   denied);
+// - create: a page's new window opens in a separate WebKitPopup, never in
+//   the view itself, and only when the program allows it;
+// - web-process-terminated: the page is loaded again instead of staying
+//   white.
+//
+// Texts cross into the program as GBK.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <list>
+#include <memory>
+
+#include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/webkit_popup.h"
+#include "platform/platform.h"
+
+namespace tarnwick::gtk {
+
+class WebKitView {
+ public:
+  // `softwareRendering` turns WebKit's hardware acceleration off: with a
+  // software GL renderer its compositing costs several times the CPU of
+  // painting without it.
+  explicit WebKitView(bool softwareRendering);
+  ~WebKitView();
+  WebKitView(const WebKitView&) = delete;
+  WebKitView& operator=(const WebKitView&) = delete;
+
+  GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
+  void SetEventSink(PlatformEvents* events) { events_ = events; }
+
+  void SetSilent(bool silent) { silent_ = silent; }
+  // The text size, 0 smallest to 4 largest; 2, medium, is the page's own.
+  void SetTextSize(int size);
+  void Navigate(const Text& address);
+  Text LocationUrl() const;
+  Text LocationName() const;
+
+ private:
+  WebKitWebView* view() const { return view_.get(); }
+
+  static void OnTitleChanged(GObject*, GParamSpec*, gpointer self) noexcept;
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer self) noexcept;
+  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept;
+  static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) noexcept;
+  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self) noexcept;
+  static gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) noexcept;
+  static gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer self) noexcept;
+  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self) noexcept;
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept;
+
+  void ClosePopup(WebKitPopup* popup);
+
+  GObjectPtr<WebKitWebsiteDataManager> dataManager_;
+  GObjectPtr<WebKitWebContext> context_;
+  GObjectPtr<WebKitWebView> view_;
+  std::list<std::unique_ptr<WebKitPopup>> popups_;
+  PlatformEvents* events_ = nullptr;
+  bool silent_ = false;
+};
+
+}  // namespace tarnwick::gtk

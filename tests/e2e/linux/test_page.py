@@ -1,0 +1,60 @@
+"""The game page in the view: new windows, dialogs, a crashed web process and
+what the page keeps from one run to the next."""
+
+import os
+import signal
+import time
+import unittest
+
+from tarnwick_session import CAPTION_SUFFIX, Session, settings_text, wait_until
+
+
+class Page(unittest.TestCase):
+    def test_window_open_goes_to_a_window_of_its_own(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("opener.html"))))
+        window = session.start()
+        session.wait_for_caption(window, "开窗页" + CAPTION_SUFFIX)
+        left, top, width, height = session.outer_rect(window)
+        session.run("xdotool", "mousemove", str(left + width // 2), str(top + height // 2), "click", "1",
+                    check=True)
+
+        popup = wait_until(lambda: session.visible_windows("^弹出页$"), "the new window")[0]
+        self.assertNotEqual(popup, window)
+        time.sleep(0.5)
+        self.assertEqual(session.caption(window), "开窗页" + CAPTION_SUFFIX)
+        self.assertEqual([path for path in session.pages.requests if "opener" in path], ["/opener.html"])
+        self.assertEqual(session.close(window), 0)
+
+    def test_script_dialogs_pass_without_showing_anything(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("silent.html"))))
+        window = session.start()
+        session.wait_for_caption(window, "silent false null" + CAPTION_SUFFIX)
+        self.assertEqual(session.visible_windows("."), [window])
+        self.assertEqual(session.close(window), 0)
+
+    def test_a_crashed_web_process_is_reloaded(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("game.html"))))
+        window = session.start()
+        session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
+        web = session.program_processes("WebKitWebProcess")
+        self.assertTrue(web, "no web process found")
+        for pid in web:
+            os.kill(pid, signal.SIGKILL)
+        wait_until(lambda: session.pages.requests.count("/game.html") == 2, "the page loaded again")
+        session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
+        self.assertEqual(session.close(window), 0)
+
+    def test_cookies_and_local_storage_survive_a_restart(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("memory.html"))))
+        for visit in (1, 2):
+            window = session.start()
+            session.wait_for_caption(window, f"cookie {visit} storage {visit}" + CAPTION_SUFFIX)
+            self.assertEqual(session.close(window), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,90 @@
+"""Closing in each window state, and the next start restoring it.
+
+Each case starts from a settings file with a known rectangle, brings the
+window into a state as the player would, closes it, looks at the file byte
+for byte, starts again and looks at the window.
+"""
+
+import unittest
+
+from tarnwick_session import SCREEN, Session, settings_text, wait_until
+
+SAVED = (120, 90, 700, 500)
+
+
+def saved_file(state, rect=SAVED):
+    left, top, width, height = rect
+    return settings_text(("位置", state), ("左边", left), ("顶边", top), ("高度", height), ("宽度", width))
+
+
+class CloseAndRestore(unittest.TestCase):
+    def start_at_saved_rect(self, session):
+        session.write_settings(saved_file(0))
+        window = session.start()
+        wait_until(lambda: session.is_viewable(window), "the window to be shown")
+        self.assertEqual(session.outer_rect(window), SAVED)
+        return window
+
+    def test_closed_normal_saves_the_rectangle_and_reopens_there(self):
+        session = Session(self)
+        window = self.start_at_saved_rect(session)
+        # The player moves and resizes the window.
+        session.run("xdotool", "windowmove", str(window), "333", "222", check=True)
+        session.run("xdotool", "windowsize", str(window), "640", "420", check=True)
+        wait_until(lambda: session.outer_rect(window)[:2] != SAVED[:2], "the window to move")
+        wait_until(lambda: session.outer_rect(window)[2] != SAVED[2], "the window to be resized")
+        moved = session.outer_rect(window)
+        self.assertEqual(session.close(window), 0)
+        self.assertEqual(session.settings_bytes(), saved_file(0, moved))
+
+        window = session.start()
+        wait_until(lambda: session.is_viewable(window), "the window to be shown")
+        self.assertEqual(session.outer_rect(window), moved)
+        self.assertFalse(session.is_maximised(window))
+        self.assertEqual(session.close(window), 0)
+
+    def test_closed_maximised_or_minimised_saves_only_the_state(self):
+        cases = [
+            ("maximised", 3,
+             lambda s, w: s.run("wmctrl", "-i", "-r", hex(w), "-b", "add,maximized_vert,maximized_horz"),
+             lambda s, w: s.is_maximised(w)),
+            ("minimised", 2,
+             lambda s, w: s.run("xdotool", "windowminimize", str(w)),
+             lambda s, w: s.is_iconic(w)),
+        ]
+        for name, state, bring, is_in_state in cases:
+            with self.subTest(name):
+                session = Session(self)
+                window = self.start_at_saved_rect(session)
+                bring(session, window)
+                wait_until(lambda: is_in_state(session, window), f"the window {name}")
+                self.assertEqual(session.close(window), 0)
+                # Only 位置 changed: the rectangle stays the last normal one.
+                self.assertEqual(session.settings_bytes(), saved_file(state))
+
+                window = session.start()
+                wait_until(lambda: is_in_state(session, window), f"the window to open {name}")
+                # Restoring it gives the saved rectangle.
+                if state == 3:
+                    session.run("wmctrl", "-i", "-r", hex(window), "-b", "remove,maximized_vert,maximized_horz")
+                    wait_until(lambda: not session.is_maximised(window), "the window restored")
+                else:
+                    session.run("wmctrl", "-i", "-a", hex(window))
+                    wait_until(lambda: session.is_viewable(window) and not session.is_iconic(window),
+                               "the window restored")
+                wait_until(lambda: session.outer_rect(window) == SAVED, "the saved rectangle")
+                self.assertEqual(session.close(window), 0)
+                self.assertEqual(session.settings_bytes(), saved_file(0))
+
+    def test_a_rectangle_on_no_screen_is_brought_onto_the_nearest(self):
+        session = Session(self)
+        session.write_settings(saved_file(0, (5000, 100, 700, 500)))
+        window = session.start()
+        wait_until(lambda: session.is_viewable(window), "the window to be shown")
+        self.assertEqual(session.outer_rect(window), (SCREEN[0] - 700, 100, 700, 500))
+        self.assertEqual(session.close(window), 0)
+        self.assertEqual(session.settings_bytes(), saved_file(0, (SCREEN[0] - 700, 100, 700, 500)))
+
+
+if __name__ == "__main__":
+    unittest.main()
