@@ -144,7 +144,7 @@ WindowHandle GtkPlatform::CreateMainWindow(const Rect& outer, const Text& captio
   GList* icons = nullptr;
   std::vector<GObjectPtr<GdkPixbuf>> pixbufs;
   for (int size : kIconSizes) {
-    pixbufs.push_back(DrawWindowIcon(size));
+    pixbufs.push_back(LoadWindowIcon(size));
     icons = g_list_append(icons, pixbufs.back().get());
   }
   gtk_window_set_icon_list(window, icons);

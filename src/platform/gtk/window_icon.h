@@ -1,6 +1,6 @@
-// The program's icon, drawn with cairo at each size the window needs (16 and
-// 32 pixels, with alpha): a rounded tile in deep teal with a white play
-// triangle and an amber spark, Tarnwick's mark.
+// The program's window icon at each size the window needs (16 and 32 pixels,
+// with alpha), rendered from the one artwork in packaging/ and compiled into
+// the program as GResources, so the window has it before anything is installed.
 #pragma once
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -9,6 +9,6 @@
 
 namespace tarnwick::gtk {
 
-GObjectPtr<GdkPixbuf> DrawWindowIcon(int size);
+GObjectPtr<GdkPixbuf> LoadWindowIcon(int size);
 
 }  // namespace tarnwick::gtk
