@@ -28,6 +28,8 @@ ROOT = os.path.dirname(HERE)
 WIDTH, HEIGHT = 800, 600
 SETTLE_S, CPU_S = 5.0, 10.0
 PROMPT_NAME = "请输入："
+# What demo/index.html's onload puts into its title.
+READY_TITLE = "第 1 关"
 
 
 def log(*args):
@@ -260,7 +262,6 @@ def main():
     parser.add_argument("--exe", help="tarnwick.exe, for its size")
     parser.add_argument("--xwatch", required=True)
     parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--title", required=True, help="the title the demo page sets when loaded")
     parser.add_argument("--output", default=os.path.join(HERE, "results.md"))
     args = parser.parse_args()
 
@@ -277,7 +278,7 @@ def main():
         for round_ in range(args.rounds):
             for name in names[round_ % 3:] + names[:round_ % 3]:
                 program = programs[name]
-                mapped, ready = program.start(url, args.title)
+                mapped, ready = program.start(url, READY_TITLE)
                 try:
                     time.sleep(SETTLE_S)
                     pss = pss_mb(program.pid)
@@ -290,7 +291,7 @@ def main():
                     metrics[name][key].append(value)
                 log(f"round {round_ + 1} {name}: mapped {mapped:.0f} ms, ready {ready:.0f} ms, "
                     f"PSS {pss:.0f} MB, CPU {cpu:.0f} %")
-        first, last = long_run(display, args.xwatch, args.tarnwick, server, args.title)
+        first, last = long_run(display, args.xwatch, args.tarnwick, server, READY_TITLE)
         log(f"long run: PSS {first:.0f} MB after the first page, {last:.0f} MB after 50 navigations")
     finally:
         server.close()
