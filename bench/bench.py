@@ -48,12 +48,23 @@ class Display:
         with os.fdopen(read) as f:
             self.name = ":" + f.readline().strip()
         self.env = dict(os.environ, DISPLAY=self.name)
+        # A session bus, as a desktop has, shared by every program of the run.
+        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                    text=True, env=self.env)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
         self.wm = subprocess.Popen(["openbox"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(1.0)
 
     def close(self):
-        for p in (self.wm, self.xvfb):
+        # What the bus started for the programs (the accessibility bus) goes too.
+        for pid in tree(self.bus.pid)[1:]:
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        for p in (self.wm, self.bus, self.xvfb):
             p.terminate()
             p.wait()
 

@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/gtk/gbk_text.h"
-#include "platform/gtk/gl_renderer.h"
 #include "platform/gtk/gtk_prompt.h"
 #include "platform/gtk/profile_file.h"
+#include "platform/gtk/rendering.h"
 #include "platform/gtk/settings_location.h"
 #include "platform/gtk/virtual_keys.h"
 #include "platform/gtk/window_icon.h"
@@ -21,6 +22,14 @@ namespace tarnwick::gtk {
 namespace {
 
 constexpr std::uint32_t kHotkeyMessage = 0x0312;  // WM_HOTKEY
+
+// A session bus is named in the environment or listens in the runtime folder.
+bool HasSessionBus() {
+  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (address != nullptr && *address != '\0') return true;
+  const std::string socket = std::string(g_get_user_runtime_dir()) + "/bus";
+  return g_file_test(socket.c_str(), G_FILE_TEST_EXISTS) != FALSE;
+}
 
 // The tokens of the main window's procedures.
 constexpr SavedProcedure kOwnProcedure = 1;
@@ -85,6 +94,11 @@ void GtkPlatform::InitializeProcess() {
   ChangeToProgramFolder();
   g_set_prgname("tarnwick");
   g_set_application_name("Tarnwick");
+  softwareRendering_ = RendersInSoftware();
+  PrepareRendering(softwareRendering_);
+  // Without a session bus no accessibility service can be reached; GTK would
+  // otherwise start a bus of its own for it, which outlives the program.
+  if (!HasSessionBus()) setenv("NO_AT_BRIDGE", "1", 0);
   // The hotkey, the Shift tap and the frame extents are X11's.
   gdk_set_allowed_backends("x11");
   displayOpen_ = gtk_init_check(nullptr, nullptr) != FALSE;
@@ -178,7 +192,7 @@ WindowHandle GtkPlatform::CreateLabel(WindowHandle parent, const Rect& rect) {
 
 WindowHandle GtkPlatform::CreateWebView(WindowHandle parent, const Rect& rect) {
   if (!IsMain(parent)) return 0;
-  webView_ = std::make_unique<WebKitView>(RendersInSoftware(gtk_widget_get_display(mainWindow_.get())));
+  webView_ = std::make_unique<WebKitView>(softwareRendering_);
   webView_->SetEventSink(events_);
   GtkWidget* view = webView_->widget();
   webViewRect_ = rect;

@@ -129,6 +129,7 @@ class GtkPlatform final : public Platform {
 
   PlatformEvents* events_ = nullptr;
   bool displayOpen_ = false;
+  bool softwareRendering_ = false;
   GMainLoop* loop_ = nullptr;
   bool quitPosted_ = false;
   int exitCode_ = 0;

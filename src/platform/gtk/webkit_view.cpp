@@ -29,6 +29,8 @@ WebKitView::WebKitView(bool softwareRendering) {
   view_ = GObjectPtr<WebKitWebView>::Adopt(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context_.get())));
 
   WebKitSettings* settings = webkit_web_view_get_settings(view());
+  // The program has no Back: pages kept for going back would only hold memory.
+  webkit_settings_set_enable_page_cache(settings, FALSE);
   // The page may open windows, as the Windows control lets it; they open in
   // windows of their own.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);

@@ -47,6 +47,19 @@ class Page(unittest.TestCase):
         session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
         self.assertEqual(session.close(window), 0)
 
+    def test_webgl_draws_whatever_the_renderer(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("webgl.html"))))
+        window = session.start()
+        session.wait_for_caption(window, "webgl drawn" + CAPTION_SUFFIX)
+
+        def green_pixels():
+            pixels = session.client_pixels(window)
+            return sum(1 for i in range(0, len(pixels) - 2, 3) if pixels[i:i + 3] == b"\x00\xff\x00")
+        # The 300 x 200 canvas shows on the screen, not only in the page.
+        wait_until(lambda: green_pixels() >= 300 * 200, "the green canvas on the screen")
+        self.assertEqual(session.close(window), 0)
+
     def test_cookies_and_local_storage_survive_a_restart(self):
         session = Session(self)
         session.write_settings(settings_text(("地址", session.url("memory.html"))))
