@@ -23,11 +23,34 @@ namespace {
 
 constexpr std::uint32_t kHotkeyMessage = 0x0312;  // WM_HOTKEY
 
-// A session bus is named in the environment or listens in the runtime folder.
+// How long the program waits at exit for WebKit's processes to end.
+constexpr gint64 kWebProcessesGrace = 3 * G_USEC_PER_SEC;
+
+// Whether any child process of this one still runs (or awaits reaping).
+bool HasChildProcesses() {
+  GDir* tasks = g_dir_open("/proc/self/task", 0, nullptr);
+  if (tasks == nullptr) return false;
+  bool found = false;
+  while (const gchar* task = g_dir_read_name(tasks)) {
+    const std::string path = std::string("/proc/self/task/") + task + "/children";
+    gchar* children = nullptr;
+    if (g_file_get_contents(path.c_str(), &children, nullptr, nullptr)) {
+      found = found || children[0] != '\0';
+      g_free(children);
+    }
+  }
+  g_dir_close(tasks);
+  return found;
+}
+
+// A session bus is named in the environment or listens in the runtime folder
+// (read from the environment: GLib's own lookup would create a folder).
 bool HasSessionBus() {
   const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
   if (address != nullptr && *address != '\0') return true;
-  const std::string socket = std::string(g_get_user_runtime_dir()) + "/bus";
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr || *runtime == '\0') return false;
+  const std::string socket = std::string(runtime) + "/bus";
   return g_file_test(socket.c_str(), G_FILE_TEST_EXISTS) != FALSE;
 }
 
@@ -107,6 +130,14 @@ void GtkPlatform::InitializeProcess() {
 
 void GtkPlatform::UninitializeProcess() {
   if (displayOpen_) gdk_display_flush(gdk_display_get_default());
+  // WebKit's processes write what the page stored last (cookies, local
+  // storage) as they end, after the view is gone; the program waits for
+  // that rather than cutting them off by exiting first.
+  const gint64 deadline = g_get_monotonic_time() + kWebProcessesGrace;
+  while (HasChildProcesses() && g_get_monotonic_time() < deadline) {
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(5000);
+  }
 }
 
 int GtkPlatform::RunMessageLoop() {
