@@ -94,7 +94,9 @@ class AddressHotkey(WineTestCase):
             self.prefix.press(dialog, "Escape")
             self.assertTrue(wait_for(lambda: self.prefix.window(PROMPT_CAPTION) is None))
         self.assertIsNone(second.poll(), "the second copy ended")
+        # One window at a time: both have the same caption.
         self.prefix.close(CAPTION)
+        self.assertTrue(wait_for(lambda: len(self.prefix.x_windows(CAPTION)) == 1), "a window stays open")
         self.prefix.close(CAPTION)
         self.assertEqual((wait_exit(first), wait_exit(second)), (0, 0))
 
