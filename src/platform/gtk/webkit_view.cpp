@@ -26,6 +26,10 @@ WebKitView::WebKitView(bool softwareRendering) {
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(dataManager_.get()),
                                                cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   context_ = GObjectPtr<WebKitWebContext>::Adopt(webkit_web_context_new_with_website_data_manager(dataManager_.get()));
+  // One game, seldom another page: a moderate cache, on disk and in memory,
+  // keeps its resources without the memory a browser's cache holds on to
+  // across many pages.
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   view_ = GObjectPtr<WebKitWebView>::Adopt(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context_.get())));
 
   WebKitSettings* settings = webkit_web_view_get_settings(view());
