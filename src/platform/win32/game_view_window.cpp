@@ -1,6 +1,6 @@
 #include "platform/win32/game_view_window.h"
 
-#include "platform/win32/no_throw.h"
+#include "platform/win32/window_procedure.h"
 
 namespace tarnwick::win32 {
 namespace {
@@ -26,7 +26,7 @@ bool RegisterGameViewClass(HINSTANCE instance, WNDPROC procedure) {
 
 std::unique_ptr<GameViewWindow> GameViewWindow::Create(HWND parent, const Rect& rect, Win32Platform& platform) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  if (!RegisterGameViewClass(instance, &GameViewWindow::Procedure)) return nullptr;
+  if (!RegisterGameViewClass(instance, &OwnerWindowProcedure<GameViewWindow>)) return nullptr;
   std::unique_ptr<GameViewWindow> view(new GameViewWindow);
   HWND window = CreateWindowExA(0, kClassName, "", WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP, rect.left, rect.top,
                                 rect.Width(), rect.Height(), parent, nullptr, instance, view.get());
@@ -35,16 +35,6 @@ std::unique_ptr<GameViewWindow> GameViewWindow::Create(HWND parent, const Rect& 
   view->browser_ = WebBrowserHost::Create(window, platform);
   if (!view->browser_) return nullptr;  // the window goes with `view`
   return view;
-}
-
-LRESULT CALLBACK GameViewWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-  }
-  auto* view = reinterpret_cast<GameViewWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (view == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  return CallWithoutThrowing(LRESULT{0}, [&] { return view->Handle(window, message, wParam, lParam); });
 }
 
 LRESULT GameViewWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,6 @@
 #include "platform/win32/win32_window.h"
 
-#include "platform/win32/no_throw.h"
+#include "platform/win32/window_procedure.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/win32_platform.h"
 
@@ -16,7 +16,7 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-  windowClass.lpfnWndProc = &Win32Window::Procedure;
+  windowClass.lpfnWndProc = &OwnerWindowProcedure<Win32Window>;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
@@ -54,16 +54,6 @@ std::unique_ptr<Win32Window> Win32Window::Create(const Rect& outer, const Text& 
   SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadProgramIcon(instance, 16)));
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   return main;
-}
-
-LRESULT CALLBACK Win32Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-  }
-  auto* main = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (main == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  return CallWithoutThrowing(LRESULT{0}, [&] { return main->Handle(window, message, wParam, lParam); });
 }
 
 LRESULT Win32Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

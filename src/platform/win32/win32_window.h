@@ -39,7 +39,8 @@ class Win32Window {
   HWND handle() const { return window_.get(); }
   // The window procedure of the class, which the forwarding procedure calls
   // on once it has replaced it.
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Owner>
+  friend LRESULT CALLBACK OwnerWindowProcedure(HWND, UINT, WPARAM, LPARAM);
 
  private:
   explicit Win32Window(Win32Platform& platform) : platform_(platform) {}
