@@ -70,7 +70,7 @@ class Display:
 
 
 class PageServer:
-    def __init__(self, folders):
+    def __init__(self):
         handler = functools.partial(QuietHandler, directory=ROOT)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.port = self.httpd.server_address[1]
@@ -277,7 +277,7 @@ def main():
     args = parser.parse_args()
 
     display = Display()
-    server = PageServer(ROOT)
+    server = PageServer()
     url = server.url("demo/")
     names = ["tarnwick", "surf", "chromium"]
     programs = {"tarnwick": Tarnwick(display, args.xwatch, args.tarnwick),

@@ -11,16 +11,6 @@ std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
 
 }  // namespace
 
-std::int32_t Unit::ReadGeometryProperty(int index) const {
-  switch (index) {
-    case kPropertyLeft: return Left();
-    case kPropertyTop: return Top();
-    case kPropertyWidth: return Width();
-    case kPropertyHeight: return Height();
-    default: return 0;
-  }
-}
-
 void Unit::Move(Coordinate left, Coordinate top, Coordinate width, Coordinate height) {
   const Rect current = OuterRect();
   Rect moved = current;

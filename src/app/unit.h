@@ -36,9 +36,6 @@ class Unit {
   std::int32_t Width() const { return OuterRect().Width(); }
   std::int32_t Height() const { return OuterRect().Height(); }
 
-  // 左边, 顶边, 宽度 and 高度 by their property numbers; 0 for any other.
-  std::int32_t ReadGeometryProperty(int index) const;
-
   // Omitted values, and a width or height of exactly -1, keep the current
   // value; a move to the current rectangle does nothing at all.
   void Move(Coordinate left = {}, Coordinate top = {}, Coordinate width = {},

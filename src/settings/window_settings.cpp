@@ -33,9 +33,9 @@ void OnMainWindowCreated(Application& app) {
   const std::int32_t height = ReadIntegerSetting(platform, kHeightKey);
   window.Move(left, top, width, height);
   const Text address = ReadSetting(platform, kAddressKey);
-  if (app.gameView().Exists()) app.gameView().Navigate(address);
+  app.gameView().Navigate(address);
   const std::int32_t state = ReadIntegerSetting(platform, kStateKey);
-  if (window.Exists()) window.SetState(state);
+  window.SetState(state);
 }
 
 void OnMainWindowDestroying(Application& app) {
