@@ -30,6 +30,7 @@ WebKitView::WebKitView(bool softwareRendering) {
   // keeps its resources without the memory a browser's cache holds on to
   // across many pages.
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+  downloadGuard_.emplace(context_.get());
   view_ = GObjectPtr<WebKitWebView>::Adopt(WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context_.get())));
 
   WebKitSettings* settings = webkit_web_view_get_settings(view());

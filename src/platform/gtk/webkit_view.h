@@ -20,6 +20,8 @@
 // - web-process-terminated: the page is loaded again instead of staying
 //   white.
 //
+// Every download of the view's context is cancelled (DownloadGuard).
+//
 // Texts cross into the program as GBK.
 #pragma once
 
@@ -27,7 +29,9 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 
+#include "platform/gtk/download_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/webkit_popup.h"
 #include "platform/platform.h"
@@ -72,6 +76,7 @@ class WebKitView {
 
   GObjectPtr<WebKitWebsiteDataManager> dataManager_;
   GObjectPtr<WebKitWebContext> context_;
+  std::optional<DownloadGuard> downloadGuard_;
   GObjectPtr<WebKitWebView> view_;
   std::list<std::unique_ptr<WebKitPopup>> popups_;
   PlatformEvents* events_ = nullptr;

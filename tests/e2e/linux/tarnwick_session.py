@@ -59,13 +59,22 @@ def wait_until(predicate, what, timeout=15.0, interval=0.05, raise_error=True):
 
 
 class _PageServer:
-    """Serves tests/e2e/pages on 127.0.0.1 and remembers what was asked for."""
+    """Serves tests/e2e/pages on 127.0.0.1 and remembers what was asked for.
+    A test can answer a path itself: routes maps a path (without the query)
+    to a function that takes the request handler."""
 
     def __init__(self):
         self.requests = []
+        self.routes = {}
         server = self
 
         class Handler(http.server.SimpleHTTPRequestHandler):
+            def do_GET(self):
+                route = server.routes.get(self.path.partition("?")[0])
+                if route is None:
+                    return super().do_GET()
+                return route(self)
+
             def end_headers(self):
                 self.send_header("Cache-Control", "no-store")
                 super().end_headers()

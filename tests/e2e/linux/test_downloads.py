@@ -1,0 +1,88 @@
+"""Pages that try to download: a silent shell asks nothing and writes
+nothing, so every download is cancelled, wherever it comes from, and no file
+appears outside the program's own folders, not even a temporary one."""
+
+import threading
+import unittest
+from pathlib import Path
+
+from tarnwick_session import Session, settings_text, wait_until
+
+# Long enough that a cancelled download cannot have arrived whole.
+TRANSFER_SIZE = 64 * 1024 * 1024
+CHUNK = b"\0" * (64 * 1024)
+
+# The way a page starts a download (the #fragment of downloads.html), and the
+# transfer that shows it has been dealt with.
+KINDS = {
+    "main-attachment": "/transfer/main-attachment",
+    "anchor": "/transfer/anchor",
+    "data-anchor": "/transfer/after-data-anchor",
+    "data-frame": "/transfer/after-data-frame",
+    "frame-attachment": "/transfer/frame-attachment",
+    "frame-anchor": "/transfer/frame-anchor",
+}
+
+# Where the program may write: its own settings, data and cache folders; the
+# runtime folder holds the session bus; the log is the test's.
+OWN = ("config/tarnwick/", "data/tarnwick/", "cache/tarnwick/", "runtime/", "tarnwick.log",
+       # the media framework's registry of its plug-ins
+       "cache/gstreamer-1.0/")
+
+
+class _Transfer:
+    """An attachment served slowly enough to see whether it was taken whole."""
+
+    def __init__(self):
+        self.outcome = None
+
+    def __call__(self, handler):
+        handler.send_response(200)
+        handler.send_header("Content-Type", "application/octet-stream")
+        handler.send_header("Content-Disposition", 'attachment; filename="transfer.bin"')
+        handler.send_header("Content-Length", str(TRANSFER_SIZE))
+        handler.end_headers()
+        try:
+            for _ in range(TRANSFER_SIZE // len(CHUNK)):
+                handler.wfile.write(CHUNK)
+            handler.wfile.flush()
+            self.outcome = "taken whole"
+        except OSError:
+            self.outcome = "cut off"
+
+
+def files_under(folder):
+    return {str(path.relative_to(folder)) for path in folder.rglob("*") if not path.is_dir()}
+
+
+class Downloads(unittest.TestCase):
+    def test_every_download_is_cancelled_and_writes_nothing(self):
+        for kind, transfer_path in KINDS.items():
+            with self.subTest(kind):
+                self.check_download(kind, transfer_path)
+            self.doCleanups()
+
+    def check_download(self, kind, transfer_path):
+        session = Session(self)
+        # A home with a downloads folder, and temporary files kept in it.
+        (session.home / "Downloads").mkdir()
+        (session.config / "user-dirs.dirs").parent.mkdir(parents=True)
+        (session.config / "user-dirs.dirs").write_text('XDG_DOWNLOAD_DIR="$HOME/Downloads"\n')
+        (session.home / "tmp").mkdir()
+        session.env["TMPDIR"] = str(session.home / "tmp")
+        session.write_settings(settings_text(("地址", session.url(f"downloads.html#{kind}"))))
+        before = files_under(session.home)
+        transfer = _Transfer()
+        session.pages.routes[transfer_path] = transfer
+
+        window = session.start()
+        wait_until(lambda: transfer.outcome, f"the transfer of {kind} to end", timeout=60)
+        new = {path for path in files_under(session.home) - before if not path.startswith(OWN)}
+        self.assertEqual(new, set())
+        self.assertEqual(transfer.outcome, "cut off")
+        self.assertEqual(session.close(window), 0)
+        self.assertEqual(files_under(session.home / "tmp"), set())
+
+
+if __name__ == "__main__":
+    unittest.main()
