@@ -1,6 +1,6 @@
-// Owners for GLib memory: every GObject and every g_malloc'd string the Linux
-// backend holds has exactly one of these, so nothing leaks and nothing is
-// released twice.
+// The owner of a GObject: every GObject the Linux backend holds has exactly
+// one of these, so nothing leaks and nothing is released twice. (Other GLib
+// memory is held by GLib's own g_autoptr and g_autofree.)
 //
 // GObjectPtr adopts a reference. Widgets and other initially floating
 // objects are sunk on adoption (g_object_ref_sink turns the floating
@@ -54,22 +54,6 @@ class GObjectPtr {
 
  private:
   T* object_ = nullptr;
-};
-
-// A string that GLib allocated and that we free with g_free.
-class GCharPtr {
- public:
-  explicit GCharPtr(gchar* text = nullptr) : text_(text) {}
-  ~GCharPtr() { g_free(text_); }
-  GCharPtr(const GCharPtr&) = delete;
-  GCharPtr& operator=(const GCharPtr&) = delete;
-  GCharPtr(GCharPtr&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
-
-  const gchar* get() const { return text_; }
-  explicit operator bool() const { return text_ != nullptr; }
-
- private:
-  gchar* text_;
 };
 
 }  // namespace tarnwick::gtk

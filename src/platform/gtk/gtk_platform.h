@@ -1,32 +1,13 @@
-// Tarnwick's native services on Linux: GTK 3, WebKitGTK and X11.
+// GtkPlatform: the core's Platform on GTK 3, WebKitGTK and X11.
 //
-// MainWindow is a GtkWindow whose client area is a GtkLayout; the units sit
-// in the layout at their rectangles (GameView's browser is a WebKitView, the
-// hidden HotkeyLabel a GtkLabel). A GtkLayout asks for no size of its own,
-// so the window can be sized freely whatever the units' sizes.
-//
-// Geometry is the outer frame in screen coordinates, as on Windows. Before
-// the window is first mapped the window manager is asked for its frame
-// extents (_NET_REQUEST_FRAME_EXTENTS), so that an outer rectangle can be
-// turned into the frame's position (gtk_window_move places the frame) and
-// the client size (gtk_window_resize). The outer rectangle is kept here:
-// MoveWindow sets it and reports the move and the size change at once, as
-// MoveWindow does on Windows; configure events then report what the window
-// manager really did, read back from the frame (gdk_window_get_frame_extents).
-// The iconified and maximised states come from window-state events, the
-// activation from notify::is-active. A window whose stored rectangle lies on
-// no monitor is brought onto the nearest one when it is first shown.
-//
-// Window messages: each window has a procedure; the main window's own
-// procedure handles nothing of what reaches it here, and ReplaceWindowProcedure
-// puts a forwarding procedure in its place that hands every message to the
-// program. Hotkey presses are posted: each one becomes an idle source of its
-// own that delivers WM_HOTKEY to the main window's current procedure, so a
-// press that comes while a prompt runs its nested loop is delivered too.
-//
-// The settings file is the program's profile file in the configuration
-// folder (settings_location.h, profile_file.h). Texts cross into GTK and
-// WebKit through gbk_text.h.
+// Owns the native side of the program and maps each service onto the room
+// that does it: the main window (GtkMainWindow), the hidden label (a
+// GtkLabel in the main window's layout) and GameView's browser (WebKitView),
+// the hotkey (X11Hotkey) with the window messages it is delivered by
+// (WindowMessageEmulation), the prompt (GtkPrompt), the fatal box
+// (fatal_error_box.h), the process set-up (process_setup.h), the Shift tap
+// (xtest_keyboard.h) and the settings file (settings_location.h,
+// profile_file.h). Texts cross into GTK and WebKit through gbk_text.h.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -35,9 +16,10 @@
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/webkit_view.h"
+#include "platform/gtk/window_message_emulation.h"
 #include "platform/gtk/x11_hotkey.h"
-#include "platform/gtk/x11_window_manager.h"
 #include "platform/platform.h"
 
 namespace tarnwick::gtk {
@@ -50,6 +32,16 @@ class GtkPlatform final : public Platform {
   ~GtkPlatform() override;
   GtkPlatform(const GtkPlatform&) = delete;
   GtkPlatform& operator=(const GtkPlatform&) = delete;
+
+  // The handles the core knows the windows by.
+  static constexpr WindowHandle kMainHandle = 1;
+  static constexpr WindowHandle kLabelHandle = 2;
+  static constexpr WindowHandle kWebViewHandle = 3;
+
+  // Where the native notifications go; null before SetEventSink.
+  PlatformEvents* events() const { return events_; }
+  // Whether the window of a handle exists now.
+  bool Exists(WindowHandle window) const;
 
   void SetEventSink(PlatformEvents* events) override;
 
@@ -102,48 +94,18 @@ class GtkPlatform final : public Platform {
   bool WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path) override;
 
  private:
-  struct PostedMessage;
-
-  GtkWindow* mainWindow() const { return GTK_WINDOW(mainWindow_.get()); }
   bool IsMain(WindowHandle window) const { return window == kMainHandle && mainWindow_; }
   GtkWidget* UnitWidget(WindowHandle window) const;
   Rect* UnitRect(WindowHandle window);
 
-  void ApplyOuterRect(const Rect& outer);
-  bool SetOuterRect(const Rect& outer);
-  bool SyncOuterRectFromFrame();
-  void KeepOnSomeMonitor();
-
-  std::intptr_t Deliver(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-  void PostWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
-  static gboolean DeliverPosted(gpointer message) noexcept;
-
-  static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
-  static gboolean OnConfigureEvent(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept;
-  static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self) noexcept;
-  static void OnActiveChanged(GObject*, GParamSpec*, gpointer self) noexcept;
-
-  static constexpr WindowHandle kMainHandle = 1;
-  static constexpr WindowHandle kLabelHandle = 2;
-  static constexpr WindowHandle kWebViewHandle = 3;
-
   PlatformEvents* events_ = nullptr;
   bool displayOpen_ = false;
   bool softwareRendering_ = false;
-  GMainLoop* loop_ = nullptr;
   bool quitPosted_ = false;
   int exitCode_ = 0;
 
-  GObjectPtr<GtkWidget> mainWindow_;
-  GtkWidget* layout_ = nullptr;  // held by the main window
-  Rect outer_;
-  FrameExtents extents_;
-  bool iconic_ = false;
-  bool zoomed_ = false;
-  bool active_ = false;
-  bool forwarding_ = false;
+  std::unique_ptr<GtkMainWindow> mainWindow_;
   bool destroying_ = false;
-
   GObjectPtr<GtkWidget> label_;
   Rect labelRect_;
   std::unique_ptr<WebKitView> webView_;
@@ -151,7 +113,7 @@ class GtkPlatform final : public Platform {
 
   std::vector<std::unique_ptr<X11Hotkey>> hotkeys_;
   std::vector<GtkPrompt*> openPrompts_;
-  std::vector<guint> postedSources_;
+  WindowMessageEmulation messages_{*this};
 };
 
 }  // namespace tarnwick::gtk

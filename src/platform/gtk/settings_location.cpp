@@ -36,4 +36,8 @@ std::string FilePathOfWindowsPath(std::string_view windowsPath, std::string_view
   return path;
 }
 
+std::string SettingsFilePath(std::string_view windowsPath) {
+  return FilePathOfWindowsPath(windowsPath, ConfigurationFolder().value_or("."));
+}
+
 }  // namespace tarnwick::gtk

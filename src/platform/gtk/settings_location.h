@@ -24,4 +24,9 @@ std::optional<std::string> ConfigurationFolder();
 // system directory.
 std::string FilePathOfWindowsPath(std::string_view windowsPath, std::string_view folder);
 
+// The settings file that a path composed by the program names: the
+// configuration folder stands for the system directory (the current folder
+// when there is none).
+std::string SettingsFilePath(std::string_view windowsPath);
+
 }  // namespace tarnwick::gtk

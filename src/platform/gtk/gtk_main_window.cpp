@@ -1,0 +1,198 @@
+#include "platform/gtk/gtk_main_window.h"
+
+#include <vector>
+
+#include "platform/gtk/gbk_text.h"
+#include "platform/gtk/gdk_monitors.h"
+#include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/window_icon.h"
+#include "platform/gtk/window_placement.h"
+
+namespace tarnwick::gtk {
+namespace {
+
+constexpr int kIconSizes[] = {16, 32};
+
+}  // namespace
+
+std::unique_ptr<GtkMainWindow> GtkMainWindow::Create(const Rect& outer, const Text& caption,
+                                                     GtkPlatform& platform) {
+  std::unique_ptr<GtkMainWindow> main(new GtkMainWindow(platform));
+  main->window_ = GObjectPtr<GtkWidget>::Share(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  if (!main->window_) return nullptr;
+  GtkWindow* window = main->window();
+  gtk_window_set_title(window, Utf8FromGbk(caption).c_str());
+  GList* icons = nullptr;
+  std::vector<GObjectPtr<GdkPixbuf>> pixbufs;
+  for (int size : kIconSizes) {
+    pixbufs.push_back(LoadWindowIcon(size));
+    icons = g_list_append(icons, pixbufs.back().get());
+  }
+  gtk_window_set_icon_list(window, icons);
+  g_list_free(icons);
+
+  main->layout_ = gtk_layout_new(nullptr, nullptr);
+  gtk_container_add(GTK_CONTAINER(window), main->layout_);
+  gtk_widget_show(main->layout_);
+
+  GtkMainWindow* self = main.get();
+  g_signal_connect(window, "delete-event", G_CALLBACK(&GtkMainWindow::OnDeleteEvent), self);
+  g_signal_connect(window, "configure-event", G_CALLBACK(&GtkMainWindow::OnConfigureEvent), self);
+  main->state_ = std::make_unique<WindowStateSignals>(
+      window, WindowStateSignals::Handlers{[self] { self->OnStateChanged(); },
+                                           [self](bool active) { self->OnActiveChanged(active); }});
+
+  gtk_widget_realize(main->widget());
+  main->extents_ = RequestFrameExtents(gtk_widget_get_window(main->widget()));
+  main->outer_ = outer;
+  main->ApplyOuterRect(outer);
+  return main;
+}
+
+GtkMainWindow::GtkMainWindow(GtkPlatform& platform) : platform_(platform) {}
+
+GtkMainWindow::~GtkMainWindow() {
+  if (!window_) return;
+  // Nothing is reported while the window goes.
+  state_.reset();
+  g_signal_handlers_disconnect_by_data(window_.get(), this);
+  gtk_widget_destroy(window_.get());
+}
+
+// --- Geometry ------------------------------------------------------------
+
+void GtkMainWindow::Move(const Rect& outer) {
+  ApplyOuterRect(outer);
+  SetOuterRect(outer);
+}
+
+void GtkMainWindow::SetPosition(std::int32_t left, std::int32_t top) {
+  gtk_window_move(window(), left, top);
+  SetOuterRect({left, top, left + outer_.Width(), top + outer_.Height()});
+}
+
+Size GtkMainWindow::FrameAllowance() const {
+  return {extents_.left + extents_.right, extents_.top + extents_.bottom};
+}
+
+// The frame goes to the outer rectangle's corner, the client area gets
+// what the frame leaves of its size.
+void GtkMainWindow::ApplyOuterRect(const Rect& outer) {
+  gtk_window_move(window(), outer.left, outer.top);
+  const Size client = ClientSizeOf(outer, FrameAllowance());
+  gtk_window_resize(window(), client.width, client.height);
+}
+
+// Keeps the new outer rectangle and reports what changed of it; whether its
+// size changed.
+bool GtkMainWindow::SetOuterRect(const Rect& outer) {
+  const Rect before = outer_;
+  outer_ = outer;
+  const bool moved = outer.left != before.left || outer.top != before.top;
+  const bool resized = outer.Width() != before.Width() || outer.Height() != before.Height();
+  PlatformEvents* events = platform_.events();
+  if (events != nullptr && moved) events->OnMainWindowMoved();
+  if (events != nullptr && resized) events->OnMainWindowSizeChanged();
+  return resized;
+}
+
+void GtkMainWindow::KeepOnSomeMonitor() {
+  const std::vector<Rect> monitors = MonitorAreas(gtk_widget_get_display(widget()));
+  const Rect onScreen = OnSomeMonitor(outer_, monitors);
+  if (onScreen == outer_) return;
+  ApplyOuterRect(onScreen);
+  SetOuterRect(onScreen);
+}
+
+// What the window manager made of the window: the frame as the X server
+// has it now. An iconified window keeps the rectangle it had. Whether the
+// size changed.
+bool GtkMainWindow::SyncOuterRectFromFrame() {
+  GdkWindow* window = gtk_widget_get_window(widget());
+  if (window == nullptr || !gtk_widget_get_mapped(widget()) || IsIconic()) return false;
+  FrameExtents extents;
+  if (!IsZoomed() && ReadFrameExtents(window, extents)) extents_ = extents;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(window, &frame);
+  return SetOuterRect({frame.x, frame.y, frame.x + frame.width, frame.y + frame.height});
+}
+
+// --- Caption and state ---------------------------------------------------
+
+void GtkMainWindow::SetCaption(const Text& caption) {
+  gtk_window_set_title(window(), Utf8FromGbk(caption).c_str());
+}
+
+void GtkMainWindow::Show(ShowCommand command) {
+  GtkWindow* main = window();
+  if (!IsVisible()) KeepOnSomeMonitor();
+  switch (command) {
+    case ShowCommand::kShow:
+      gtk_window_present(main);
+      break;
+    case ShowCommand::kShowNormal:
+      gtk_window_deiconify(main);
+      gtk_window_unmaximize(main);
+      gtk_window_present(main);
+      break;
+    case ShowCommand::kRestore:
+      if (IsIconic()) {
+        gtk_window_deiconify(main);
+      } else if (IsZoomed()) {
+        gtk_window_unmaximize(main);
+      }
+      gtk_widget_show(widget());
+      break;
+    case ShowCommand::kShowMinimized:
+    case ShowCommand::kMinimize:
+      // A window that is not mapped yet is mapped iconic.
+      gtk_window_iconify(main);
+      gtk_widget_show(widget());
+      break;
+    case ShowCommand::kMaximize:
+      gtk_window_maximize(main);
+      gtk_window_present(main);
+      break;
+  }
+}
+
+bool GtkMainWindow::IsVisible() const { return gtk_widget_get_visible(widget()) != FALSE; }
+
+void GtkMainWindow::Flush() {
+  // GTK paints from its frame clock; what can be done is to get the
+  // requests that are waiting out to the X server.
+  gdk_display_flush(gtk_widget_get_display(widget()));
+}
+
+// --- Signals -------------------------------------------------------------
+
+// Minimising, maximising and restoring are size notifications, also when
+// the frame has not changed its size (yet).
+void GtkMainWindow::OnStateChanged() {
+  PlatformEvents* events = platform_.events();
+  if (!SyncOuterRectFromFrame() && events != nullptr) events->OnMainWindowSizeChanged();
+}
+
+void GtkMainWindow::OnActiveChanged(bool active) {
+  if (PlatformEvents* events = platform_.events()) events->OnMainWindowActivated(active);
+}
+
+gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
+  auto* main = static_cast<GtkMainWindow*>(self);
+  // The rectangle as it stands when the user closes, for the save.
+  main->SyncOuterRectFromFrame();
+  GtkPlatform& platform = main->platform_;
+  // The window is gone once the platform has destroyed it: nothing of it is
+  // touched after this.
+  if (platform.events() == nullptr || platform.events()->OnMainWindowCloseQuery()) {
+    platform.DestroyWindow(GtkPlatform::kMainHandle);
+  }
+  return TRUE;
+}
+
+gboolean GtkMainWindow::OnConfigureEvent(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept {
+  static_cast<GtkMainWindow*>(self)->SyncOuterRectFromFrame();
+  return FALSE;
+}
+
+}  // namespace tarnwick::gtk

@@ -1,0 +1,44 @@
+// The main window's state as the window manager reports it.
+//
+// Iconified and maximised come through window-state-event; activation
+// through notify::is-active (GDK's focused flag stays set while the window
+// is iconified, so it cannot tell activation). Each change is handed to the
+// owner as it comes, and only a change: a repeated report is dropped.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+
+namespace tarnwick::gtk {
+
+class WindowStateSignals {
+ public:
+  struct Handlers {
+    // The iconified or maximised state changed.
+    std::function<void()> stateChanged;
+    // The window became active or inactive.
+    std::function<void(bool active)> activeChanged;
+  };
+
+  // Listens to `window` until destroyed; the window must outlive it.
+  WindowStateSignals(GtkWindow* window, Handlers handlers);
+  ~WindowStateSignals();
+  WindowStateSignals(const WindowStateSignals&) = delete;
+  WindowStateSignals& operator=(const WindowStateSignals&) = delete;
+
+  bool iconic() const { return iconic_; }
+  bool zoomed() const { return zoomed_; }
+
+ private:
+  static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self) noexcept;
+  static void OnActiveChanged(GObject*, GParamSpec*, gpointer self) noexcept;
+
+  GtkWindow* window_;
+  Handlers handlers_;
+  bool iconic_ = false;
+  bool zoomed_ = false;
+  bool active_ = false;
+};
+
+}  // namespace tarnwick::gtk

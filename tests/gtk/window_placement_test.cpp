@@ -1,0 +1,71 @@
+#include "platform/gtk/window_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace tarnwick {
+
+std::ostream& operator<<(std::ostream& out, const Rect& rect) {
+  return out << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Size& size) { return out << size.width << " x " << size.height; }
+
+namespace gtk {
+namespace {
+
+Rect At(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+  return {left, top, left + width, top + height};
+}
+
+TEST(WindowPlacement, ARectangleOnNoMonitorComesOntoTheNearest) {
+  const std::vector<Rect> oneScreen = {At(0, 0, 1280, 1024)};
+  // A second screen to the left of the primary one.
+  const std::vector<Rect> twoScreens = {At(0, 0, 1280, 1024), At(-1920, 0, 1920, 1080)};
+  struct Case {
+    const char* name;
+    std::vector<Rect> monitors;
+    Rect window;
+    Rect placed;
+  };
+  const Case cases[] = {
+      {"inside stays", oneScreen, At(120, 90, 700, 500), At(120, 90, 700, 500)},
+      {"touching one pixel stays", oneScreen, At(1279, 1023, 700, 500), At(1279, 1023, 700, 500)},
+      {"beyond the right edge", oneScreen, At(5000, 100, 700, 500), At(580, 100, 700, 500)},
+      {"below and left", oneScreen, At(-3000, 4000, 700, 500), At(0, 524, 700, 500)},
+      {"just past the corner", oneScreen, At(1280, 1024, 10, 10), At(1270, 1014, 10, 10)},
+      {"larger than the screen goes to its corner", oneScreen, At(3000, 0, 2000, 500), At(0, 0, 2000, 500)},
+      {"a zero size counts as one pixel", oneScreen, At(1280, 50, 0, 0), At(1279, 50, 0, 0)},
+      {"a negative size keeps its size", oneScreen, At(2000, 50, -10, 300), At(1279, 50, -10, 300)},
+      {"on the second screen stays", twoScreens, At(-1000, 100, 700, 500), At(-1000, 100, 700, 500)},
+      {"nearest is the second screen", twoScreens, At(-5000, 100, 700, 500), At(-1920, 100, 700, 500)},
+      {"nearest is the primary screen", twoScreens, At(1500, 1500, 700, 500), At(580, 524, 700, 500)},
+      {"no monitors: as it is", {}, At(5000, 100, 700, 500), At(5000, 100, 700, 500)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OnSomeMonitor(c.window, c.monitors), c.placed) << c.name;
+}
+
+TEST(WindowPlacement, TheClientAreaIsWhatTheFrameLeaves) {
+  const Size frame = {2, 25};  // openbox: 1 + 1 across, 20 + 5 down
+  struct Case {
+    const char* name;
+    Rect outer;
+    Size client;
+  };
+  const Case cases[] = {
+      {"default size", At(50, 50, 800, 600), {798, 575}},
+      {"design size", At(50, 50, 380, 250), {378, 225}},
+      {"smaller than the frame", At(50, 50, 1, 10), {1, 1}},
+      {"zero", At(50, 50, 0, 0), {1, 1}},
+      {"negative", At(50, 50, -2, -100), {1, 1}},
+      {"the most a 32-bit width holds", {0, 0, INT32_MAX, INT32_MAX}, {INT32_MAX - 2, INT32_MAX - 25}},
+      {"the least a 32-bit width holds", {0, 0, INT32_MIN, INT32_MIN}, {1, 1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClientSizeOf(c.outer, frame), c.client) << c.name;
+}
+
+}  // namespace
+}  // namespace gtk
+}  // namespace tarnwick
