@@ -6,8 +6,8 @@
 
 namespace tarnwick {
 
-Application::Application(Platform& platform)
-    : platform_(platform), mainWindow_(platform), hotkeyLabel_(platform), gameView_(platform) {
+Application::Application(Platform& platform, std::span<const Wiring> wiring)
+    : platform_(platform), wiring_(wiring), mainWindow_(platform), hotkeyLabel_(platform), gameView_(platform) {
   platform_.SetEventSink(this);
   SetFatalErrorReporter(this);
 }
@@ -65,7 +65,7 @@ bool Application::CreateMainWindow() {
 
 void Application::Raise(UnitId unit, int event) {
   if (eventsHeld_) return;
-  for (const Wiring& row : EventWiring()) {
+  for (const Wiring& row : wiring_) {
     if (row.unit == unit && row.event == event) {
       row.handler(*this);
       return;

@@ -3,6 +3,9 @@
 // them.
 #pragma once
 
+#include <span>
+
+#include "app/events.h"
 #include "app/fatal_error.h"
 #include "app/main_window.h"
 #include "hotkey/hotkey_binding.h"
@@ -11,14 +14,13 @@
 
 namespace tarnwick {
 
-enum class UnitId;
-
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = -1;
 
 class Application final : private PlatformEvents, private FatalErrorReporter {
  public:
-  explicit Application(Platform& platform);
+  // The wiring is the program's own unless a test gives another.
+  explicit Application(Platform& platform, std::span<const Wiring> wiring = EventWiring());
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -70,6 +72,7 @@ class Application final : private PlatformEvents, private FatalErrorReporter {
   bool OnGameViewNewWindow() override;
 
   Platform& platform_;
+  std::span<const Wiring> wiring_;
   MainWindow mainWindow_;
   HotkeyLabel hotkeyLabel_;
   GameView gameView_;

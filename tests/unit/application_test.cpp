@@ -74,9 +74,39 @@ TEST(StartUp, NotificationsDuringCreationAreDroppedNotQueued) {
   EXPECT_EQ(program.platform.CallsStartingWith(ViewRect("")).size(), 1u);
 }
 
+// Stands in for a created-event handler that closes the window, and records
+// whether the moved and size-changed events still come after it.
+void CloseTheWindow(Application& app) { static_cast<MemoryPlatform&>(app.platform()).Close(); }
+void NoteMoved(Application& app) { static_cast<MemoryPlatform&>(app.platform()).calls.push_back("moved event"); }
+void NoteSizeChanged(Application& app) {
+  static_cast<MemoryPlatform&>(app.platform()).calls.push_back("size-changed event");
+}
+constexpr Wiring kClosingWhenCreated[] = {
+    {UnitId::kMainWindow, kEventCreated, CloseTheWindow},
+    {UnitId::kMainWindow, kEventMoved, NoteMoved},
+    {UnitId::kMainWindow, kEventSizeChanged, NoteSizeChanged},
+};
+
+TEST(StartUp, AWindowDestroyedInTheCreatedEventEndsCreationSkipsTheLoopAndExitsWithZero) {
+  MemoryPlatform platform;
+  Application app(platform, kClosingWhenCreated);
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_THAT(platform.calls, ElementsAre(
+      "InitializeProcess",
+      "CreateMainWindow 50 50 380 250 Tarnwick Ctrl+F1设置",
+      "CreateLabel 0 0 40 24",
+      "CreateWebView 0 0 160 112",
+      "Offline false", "Silent true", "TextSize 2",
+      "SW_SHOWNA 0x103", "SW_HIDE 0x102",
+      "Close", "DestroyWindow 0x101", "PostQuit 0",
+      // No moved or size-changed event, no showing, no message loop.
+      "UninitializeProcess"));
+}
+
 struct FailedCreation {
   const char* name;
   bool failMainWindow;
+  bool failLabel;
   bool failWebView;
 };
 
@@ -85,6 +115,7 @@ class FailedCreationTest : public ::testing::TestWithParam<FailedCreation> {};
 TEST_P(FailedCreationTest, ShowsTheFatalBoxRunsNoHandlerAndExitsWithMinusOne) {
   MemoryPlatform platform;
   platform.failMainWindow = GetParam().failMainWindow;
+  platform.failLabel = GetParam().failLabel;
   platform.failWebView = GetParam().failWebView;
   Application app(platform);
   EXPECT_EQ(app.Run(), -1);
@@ -98,8 +129,9 @@ TEST_P(FailedCreationTest, ShowsTheFatalBoxRunsNoHandlerAndExitsWithMinusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FailedCreationTest,
-                         ::testing::Values(FailedCreation{"MainWindow", true, false},
-                                           FailedCreation{"GameView", false, true}),
+                         ::testing::Values(FailedCreation{"MainWindow", true, false, false},
+                                           FailedCreation{"HotkeyLabel", false, true, false},
+                                           FailedCreation{"GameView", false, false, true}),
                          CaseName());
 
 TEST(FatalError, AllocationFailureNamesTheBytesAskedFor) {
@@ -164,6 +196,7 @@ TEST(Move, SizeChangeRaisesResizeDuringTheMoveAndAPureMoveDoesNot) {
 }
 
 struct FirstShowingCase {
+  const char* name;
   const char* stored;
   const char* showCommand;
 };
@@ -182,12 +215,14 @@ TEST_P(FirstShowingTest, ShowsByTheClampedStoredState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FirstShowingTest,
-                         ::testing::Values(FirstShowingCase{"0", "SW_SHOW"}, FirstShowingCase{"1", "SW_SHOW"},
-                                           FirstShowingCase{"2", "SW_SHOWMINIMIZED"},
-                                           FirstShowingCase{"3", "SW_MAXIMIZE"},
-                                           FirstShowingCase{"7", "SW_MAXIMIZE"},
-                                           FirstShowingCase{"-5", "SW_SHOW"},
-                                           FirstShowingCase{"abc", "SW_SHOW"}));
+                         ::testing::Values(FirstShowingCase{"Normal", "0", "SW_SHOW"},
+                                           FirstShowingCase{"CentredIsNotCentred", "1", "SW_SHOW"},
+                                           FirstShowingCase{"Minimised", "2", "SW_SHOWMINIMIZED"},
+                                           FirstShowingCase{"Maximised", "3", "SW_MAXIMIZE"},
+                                           FirstShowingCase{"AboveThreeMaximises", "7", "SW_MAXIMIZE"},
+                                           FirstShowingCase{"NegativeIsNormal", "-5", "SW_SHOW"},
+                                           FirstShowingCase{"NoNumberIsNormal", "abc", "SW_SHOW"}),
+                         CaseName());
 
 TEST(WindowState, CentredStartReadsBackAsNormal) {
   Program program;
@@ -197,6 +232,7 @@ TEST(WindowState, CentredStartReadsBackAsNormal) {
 }
 
 struct StateWriteCase {
+  const char* name;
   std::int32_t value;
   std::vector<std::string> calls;
 };
@@ -212,12 +248,13 @@ TEST_P(StateWriteTest, VisibleWindowActsOnTheClampedValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StateWriteTest,
-    ::testing::Values(StateWriteCase{0, {"SW_SHOWNORMAL 0x101"}},
-                      StateWriteCase{-1, {"SW_SHOWNORMAL 0x101"}},
-                      StateWriteCase{1, {"SetWindowPosition 0x101 560 240"}},
-                      StateWriteCase{2, {"SW_MINIMIZE 0x101"}},
-                      StateWriteCase{3, {"SW_MAXIMIZE 0x101"}},
-                      StateWriteCase{7, {"SW_MAXIMIZE 0x101"}}));
+    ::testing::Values(StateWriteCase{"Normal", 0, {"SW_SHOWNORMAL 0x101"}},
+                      StateWriteCase{"NegativeIsNormal", -1, {"SW_SHOWNORMAL 0x101"}},
+                      StateWriteCase{"Centred", 1, {"SetWindowPosition 0x101 560 240"}},
+                      StateWriteCase{"Minimised", 2, {"SW_MINIMIZE 0x101"}},
+                      StateWriteCase{"Maximised", 3, {"SW_MAXIMIZE 0x101"}},
+                      StateWriteCase{"AboveThreeMaximises", 7, {"SW_MAXIMIZE 0x101"}}),
+    CaseName());
 
 TEST(WindowState, CentringTruncatesTowardZeroAndSkipsAWindowAlreadyThere) {
   Program program;
@@ -231,6 +268,17 @@ TEST(WindowState, CentringTruncatesTowardZeroAndSkipsAWindowAlreadyThere) {
   window.SetState(1);
   EXPECT_THAT(program.platform.CallsStartingWith("SetWindowPosition"),
               ElementsAre("SetWindowPosition 0x101 -50 -50"));
+}
+
+TEST(WindowState, CentringComputesIn64Bits) {
+  Program program;
+  program.Start();
+  MainWindow& window = program.app->mainWindow();
+  window.Move({}, {}, -2147483647 - 1, {});  // 1920 - width does not fit in 32 bits
+  program.platform.calls.clear();
+  window.SetState(1);
+  EXPECT_THAT(program.platform.CallsStartingWith("SetWindowPosition"),
+              ElementsAre("SetWindowPosition 0x101 1073742784 240"));
 }
 
 TEST(WindowState, CentringAMinimisedWindowRestoresItFirst) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/design.h"
 #include "test_support.h"
 
 namespace tarnwick::testing {
@@ -62,6 +63,35 @@ TEST(Title, ClosingTheWindowInsideTheTitleEventTouchesNothingAfterwards) {
 
 TEST(GameView, SuffixAndDesignCaptionAreGbk) {
   EXPECT_EQ(Text(kCaptionSuffix), "\xA1\xAA\xA1\xAATarnwick Ctrl+F1\xC9\xE8\xD6\xC3");
+  EXPECT_EQ(Text(kMainWindowDesignCaption), "Tarnwick Ctrl+F1\xC9\xE8\xD6\xC3");
+}
+
+// Nothing of the program is wired to the navigation events; these handlers
+// stand in for one, to see what 地址 reads while such an event runs.
+std::vector<Text> addressesSeen;
+void NoteAddress(Application& app) { addressesSeen.push_back(app.gameView().Address()); }
+void NoteAddressAroundANestedNavigation(Application& app) {
+  NoteAddress(app);
+  static_cast<MemoryPlatform&>(app.platform()).events().OnGameViewNavigateComplete("http://inner.test/");
+  NoteAddress(app);
+}
+constexpr Wiring kNavigationWiring[] = {
+    {UnitId::kGameView, kEventBeforeNavigate, NoteAddressAroundANestedNavigation},
+    {UnitId::kGameView, kEventNavigateComplete, NoteAddress},
+    {UnitId::kGameView, kEventDocumentComplete, NoteAddress},
+};
+
+TEST(GameView, AddressInsideANavigationEventIsTheEventsOwnNestedOnesIncluded) {
+  addressesSeen.clear();
+  MemoryPlatform platform;
+  Application app(platform, kNavigationWiring);
+  app.CreateMainWindow();
+  platform.Navigate(MemoryPlatform::kViewHandle, "http://present.test/");
+  platform.events().OnGameViewBeforeNavigate("http://outer.test/");
+  platform.events().OnGameViewDocumentComplete("http://done.test/");
+  EXPECT_THAT(addressesSeen, ElementsAre("http://outer.test/", "http://inner.test/", "http://outer.test/",
+                                         "http://done.test/"));
+  EXPECT_EQ(app.gameView().Address(), "http://present.test/");
 }
 
 TEST(GameView, AddressOutsideNavigationEventsIsTheBrowsersPresentOne) {
@@ -110,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"SixWideGivesZero", {6, 32}, 6, 600, "0 0 0 568"},
                       LayoutCase{"TinyGoesNegative", {6, 32}, 2, 10, "0 0 -4 -22"},
                       LayoutCase{"OtherFrame", {2, 25}, 800, 601, "0 0 798 576"},
-                      LayoutCase{"NoFrame", {0, 0}, 640, 480, "0 0 640 480"}),
+                      LayoutCase{"NoFrame", {0, 0}, 640, 480, "0 0 640 480"},
+                      // 2147483647 + 6 and 2147483647 + 32 lie outside 32 bits.
+                      LayoutCase{"BeyondThirtyTwoBitsIsTheSmallest", {-6, -32}, 2147483647, 2147483647,
+                                 "0 0 -2147483648 -2147483648"}),
     CaseName());
 
 TEST(Layout, StartUpWithAnotherFrameFillsTheClientArea) {

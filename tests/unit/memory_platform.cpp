@@ -100,6 +100,7 @@ WindowHandle MemoryPlatform::CreateMainWindow(const Rect& outer, const Text& tex
 
 WindowHandle MemoryPlatform::CreateLabel(WindowHandle, const Rect& rect) {
   Record("CreateLabel " + Describe(rect));
+  if (failLabel) return 0;
   windows_[kLabelHandle] = Window{rect, rect};
   return kLabelHandle;
 }

@@ -24,6 +24,7 @@ class MemoryPlatform : public Platform {
 
   // Scripted answers.
   bool failMainWindow = false;
+  bool failLabel = false;
   bool failWebView = false;
   Size screen{1920, 1080};
   Size frame{6, 32};

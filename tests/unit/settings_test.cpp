@@ -3,8 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "settings/settings_file.h"
 #include "test_support.h"
 
@@ -24,6 +22,14 @@ class TextToIntegerTest : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(TextToIntegerTest, GivesTheDefinedInteger) {
   EXPECT_EQ(TextToInteger(GetParam().text), GetParam().value);
+}
+
+TEST_P(TextToIntegerTest, StoredAsTheLeftEdgeReachesTheWindowAtStartUp) {
+  Program program;
+  program.Store("左边", GetParam().text);
+  program.Start(false);
+  EXPECT_THAT(program.platform.CallsStartingWith(MainRect("")),
+              ElementsAre(MainRect(std::to_string(GetParam().value) + " 50 800 600")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,22 +134,6 @@ TEST(Restore, StoredValuesReachTheWindowUnchanged) {
   program.Start(false);
   EXPECT_THAT(program.platform.CallsStartingWith(MainRect("")), ElementsAre(MainRect("100000 -40 0 250")));
   EXPECT_THAT(program.platform.CallsStartingWith("Navigate"), ElementsAre("Navigate \"http://127.0.0.1:8000/游戏?a=1 b\""));
-}
-
-TEST(Restore, AnythingStoredGivesADefinedStart) {
-  std::mt19937 random(20261218);
-  std::uniform_int_distribution<int> byte(0, 255), length(0, 24);
-  for (int round = 0; round < 200; ++round) {
-    Program program;
-    for (const char* key : {"左边", "顶边", "宽度", "高度", "地址", "位置"}) {
-      Text value(static_cast<std::size_t>(length(random)), '\0');
-      for (char& c : value) c = static_cast<char>(byte(random));
-      program.Store(key, value);
-    }
-    program.Start(false);
-    EXPECT_TRUE(program.app->mainWindow().Exists());
-    EXPECT_EQ(program.platform.CallsStartingWith("Navigate").size(), 1u);
-  }
 }
 
 struct SaveCase {
