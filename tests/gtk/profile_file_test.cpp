@@ -1,83 +1,30 @@
-// The profile functions against the Windows profile format's behaviour. The
-// expected texts are written as GBK bytes with the characters in comments.
+// The profile functions on the disk: which paths hold a profile, and how a
+// write replaces the file. The expected texts are written as GBK bytes with
+// the characters in comments.
 #include "platform/gtk/profile_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+
+#include "platform/gtk/atomic_replace.h"
 
 namespace tarnwick::gtk {
 namespace {
 
 const std::string kWidth = "\xBF\xED\xB6\xC8";  // 宽度
 const std::string kState = "\xCE\xBB\xD6\xC3";  // 位置
-
-struct ReadCase {
-  const char* name;
-  std::string contents;
-  std::string section;
-  std::string key;
-  std::optional<std::string> expected;
-};
-
-TEST(ProfileFile, FindsValuesAsWindowsReadsThem) {
-  const ReadCase cases[] = {
-      {"plain", "[Tarnwick]\r\nkey=value\r\n", "Tarnwick", "key", "value"},
-      {"section case", "[tarnWICK]\r\nkey=1\r\n", "Tarnwick", "key", "1"},
-      {"key case", "[s]\r\nKeY=2\r\n", "s", "kEy", "2"},
-      {"blanks around names", "  [ s ]  \r\n  key  =  3  \r\n", "s", "key", "3"},
-      {"blanks inside value stay", "[s]\r\nkey= a b \r\n", "s", "key", "a b"},
-      {"double quotes", "[s]\r\nkey=\" quoted \"\r\n", "s", "key", " quoted "},
-      {"single quotes", "[s]\r\nkey='x'\r\n", "s", "key", "x"},
-      {"unmatched quote stays", "[s]\r\nkey=\"x\r\n", "s", "key", "\"x"},
-      {"empty value", "[s]\r\nkey=\r\n", "s", "key", ""},
-      {"LF line ends", "[s]\nkey=4\n", "s", "key", "4"},
-      {"no final line end", "[s]\r\nkey=5", "s", "key", "5"},
-      {"first of repeated keys", "[s]\r\nkey=6\r\nkey=7\r\n", "s", "key", "6"},
-      {"key in another section", "[a]\r\nkey=8\r\n[s]\r\nother=9\r\n", "s", "key", std::nullopt},
-      {"no section", "key=1\r\n", "s", "key", std::nullopt},
-      {"GBK key", "[Tarnwick]\r\n" + kWidth + "=800\r\n", "Tarnwick", kWidth, "800"},
-      // A trail byte that is a letter is part of its character, not folded:
-      // 0xB0 0x41 and 0xB0 0x61 are two different characters.
-      {"GBK trail byte not folded", "[s]\r\n\xB0\x41=1\r\n", "s", "\xB0\x61", std::nullopt},
-      {"value after first equals", "[s]\r\nkey=a=b\r\n", "s", "key", "a=b"},
-  };
-  for (const ReadCase& c : cases) {
-    EXPECT_EQ(FindProfileValue(c.contents, c.section, c.key), c.expected) << c.name;
-  }
-}
-
-struct WriteCase {
-  const char* name;
-  std::string before;
-  std::string section;
-  std::string key;
-  std::string value;
-  std::string after;
-};
-
-TEST(ProfileFile, WritesAsWindowsWrites) {
-  const WriteCase cases[] = {
-      {"new file", "", "Tarnwick", kState, "0", "[Tarnwick]\r\n" + kState + "=0\r\n"},
-      {"new key at the end of its section", "[a]\r\nx=1\r\n\r\n[b]\r\ny=2\r\n", "a", "z", "3",
-       "[a]\r\nx=1\r\nz=3\r\n\r\n[b]\r\ny=2\r\n"},
-      {"new key in the last section", "[a]\r\nx=1\r\n", "A", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},
-      {"new key after a line without line end", "[a]\r\nx=1", "a", "y", "2", "[a]\r\nx=1\r\ny=2\r\n"},
-      {"new section at the end", "; note\n[a]\nx=1\n", "b", "y", "2", "; note\n[a]\nx=1\n[b]\r\ny=2\r\n"},
-      {"new section after a line without line end", "[a]\r\nx=1", "b", "y", "2", "[a]\r\nx=1\r\n[b]\r\ny=2\r\n"},
-      {"existing key keeps its spelling", "[a]\nKey = old \nz=9\n", "a", "key", "new", "[a]\nKey=new\r\nz=9\n"},
-      {"empty value stays a key", "[a]\r\nx=1\r\n", "a", "x", "", "[a]\r\nx=\r\n"},
-      {"other sections untouched", "[b]\r\nx=1\r\n[a]\r\nx=2\r\n", "a", "x", "3", "[b]\r\nx=1\r\n[a]\r\nx=3\r\n"},
-  };
-  for (const WriteCase& c : cases) {
-    EXPECT_EQ(SetProfileValue(c.before, c.section, c.key, c.value), c.after) << c.name;
-  }
-}
 
 class ProfileFileOnDisk : public ::testing::Test {
  protected:
@@ -93,8 +40,240 @@ class ProfileFileOnDisk : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   }
 
+  void Put(const std::filesystem::path& path, const std::string& contents) {
+    std::ofstream(path, std::ios::binary) << contents;
+  }
+
+  std::size_t EntriesInFolder() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_),
+                                                  std::filesystem::directory_iterator()));
+  }
+
   std::filesystem::path folder_;
 };
+
+namespace fs = std::filesystem;
+const std::string kSettings = "[Tarnwick]\r\n" + kState + "=3\r\n";
+
+// The kind of file system object at `path`, not following a link.
+fs::file_type KindOf(const fs::path& path) { return fs::symlink_status(path).type(); }
+
+struct ShapeCase {
+  const char* name;
+  std::function<void(const fs::path& path)> make;
+};
+
+TEST_F(ProfileFileOnDisk, WhatIsNoReadableRegularFileReadsAsMissingAndIsNotWritten) {
+  const ShapeCase cases[] = {
+      {"folder", [](const fs::path& path) { fs::create_directory(path); }},
+      {"folder that is not empty",
+       [](const fs::path& path) {
+         fs::create_directory(path);
+         std::ofstream(path / "inside") << "x";
+       }},
+      {"link to a folder", [](const fs::path& path) { fs::create_directory_symlink("/tmp", path); }},
+      {"FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"socket",
+       [](const fs::path& path) {
+         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+         ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         ::close(listener);
+       }},
+      {"endless device", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); }},
+      {"random device", [](const fs::path& path) { fs::create_symlink("/dev/urandom", path); }},
+      {"empty device", [](const fs::path& path) { fs::create_symlink("/dev/null", path); }},
+      {"loop of links",
+       [](const fs::path& path) {
+         fs::create_symlink(path.filename().string() + ".other", path);
+         fs::create_symlink(path.filename(), path.string() + ".other");
+       }},
+      {"regular file too long for a profile",
+       [](const fs::path& path) {
+         std::ofstream(path, std::ios::binary) << kSettings << std::string(kMaxProfileFileSize, ';');
+       }},
+  };
+  const std::string fallback = "50";
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder_ / "trnwk.dll";
+    c.make(path);
+    const fs::file_type kind = KindOf(path);
+    const std::size_t entries = EntriesInFolder();
+    const auto size = kind == fs::file_type::regular ? fs::file_size(path) : 0;
+
+    EXPECT_EQ(ReadProfileString(path, "Tarnwick", kState, &fallback, 10240), "50");
+    EXPECT_FALSE(WriteProfileString(path, "Tarnwick", kState, "0"));
+    EXPECT_EQ(KindOf(path), kind);
+    EXPECT_EQ(EntriesInFolder(), entries);
+    if (kind == fs::file_type::regular) {
+      EXPECT_EQ(fs::file_size(path), size);
+    }
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+  }
+}
+
+TEST_F(ProfileFileOnDisk, LineBreaksInWhatIsWrittenAreRefused) {
+  struct Case {
+    const char* name;
+    std::string section;
+    std::string key;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"CR LF and a section in the value", "Tarnwick", kState, "http://a/b.html\r\n[Evil]\r\ninjected=1"},
+      {"LF in the value", "Tarnwick", kState, "a\nb=1"},
+      {"CR in the value", "Tarnwick", kState, "a\rb=1"},
+      {"line break at the end of the value", "Tarnwick", kState, "3\n"},
+      {"LF in the key", "Tarnwick", "a\nb", "1"},
+      {"CR in the section", "Tarn\rwick", kState, "1"},
+  };
+  const fs::path path = folder_ / "trnwk.dll";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(WriteProfileString(path, c.section, c.key, c.value));
+    EXPECT_FALSE(fs::exists(path));
+    Put(path, kSettings);
+    EXPECT_FALSE(WriteProfileString(path, c.section, c.key, c.value));
+    EXPECT_EQ(Contents(path), kSettings);
+    fs::remove(path);
+  }
+}
+
+TEST_F(ProfileFileOnDisk, WriteThroughALinkChangesItsTarget) {
+  struct Case {
+    const char* name;
+    const char* link;        // relative to the folder
+    const char* target;      // what the link holds; nothing for the target's absolute path
+    const char* middle;      // what a link "middle" in the folder holds, if there is one
+    const char* targetFile;  // the file that ends up holding the profile, relative to the folder
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"absolute link", "trnwk.dll", nullptr, nullptr, "real/trnwk.ini", true},
+      {"relative link", "trnwk.dll", "real/trnwk.ini", nullptr, "real/trnwk.ini", true},
+      {"link up and down", "sub/trnwk.dll", "../real/trnwk.ini", nullptr, "real/trnwk.ini", true},
+      {"link to a link", "trnwk.dll", "middle", "real/trnwk.ini", "real/trnwk.ini", true},
+      {"link to no file yet", "trnwk.dll", "real/new.ini", nullptr, "real/new.ini", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(folder_ / "real");
+    fs::create_directories(folder_ / "sub");
+    const fs::path target = folder_ / c.targetFile;
+    if (c.targetExists) Put(target, kSettings);
+    const fs::path link = folder_ / c.link;
+    const fs::path linkTarget = c.target == nullptr ? target : fs::path(c.target);
+    if (c.middle != nullptr) fs::create_symlink(c.middle, folder_ / "middle");
+    fs::create_symlink(linkTarget, link);
+
+    ASSERT_TRUE(WriteProfileString(link, "Tarnwick", kWidth, "800"));
+    EXPECT_EQ(KindOf(link), fs::file_type::symlink);
+    EXPECT_EQ(fs::read_symlink(link), linkTarget);
+    EXPECT_EQ(Contents(target), (c.targetExists ? kSettings : "[Tarnwick]\r\n") + kWidth + "=800\r\n");
+    EXPECT_EQ(ReadProfileString(link, "Tarnwick", kWidth, nullptr, 10240), "800");
+    EXPECT_EQ(std::distance(fs::directory_iterator(target.parent_path()), fs::directory_iterator()), 1);
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+  }
+}
+
+TEST_F(ProfileFileOnDisk, ReadOnlyFileIsNotWritten) {
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool throughLink;
+  } cases[] = {
+      {"read-only for all", 0444, false},
+      {"readable by the owner only", 0400, false},
+      {"read and execute", 0555, false},
+      {"read-only behind a link", 0444, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = folder_ / "real.ini";
+    Put(file, kSettings);
+    ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+    fs::path path = file;
+    if (c.throughLink) {
+      path = folder_ / "trnwk.dll";
+      fs::create_symlink(file, path);
+    }
+    EXPECT_FALSE(WriteProfileString(path, "Tarnwick", kState, "0"));
+    EXPECT_EQ(Contents(file), kSettings);
+    EXPECT_EQ(ReadProfileString(path, "Tarnwick", kState, nullptr, 10240), "3");
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+  }
+}
+
+TEST_F(ProfileFileOnDisk, TemporaryFileHasItsFinalModeFromItsCreation) {
+  const struct {
+    mode_t umask;
+    std::optional<mode_t> mode;
+    mode_t expected;
+  } cases[] = {
+      {022, 0600, 0600}, {022, 0640, 0640}, {077, 0644, 0644}, {0, 0604, 0604}, {027, std::nullopt, 0640},
+  };
+  const mode_t saved = ::umask(0);
+  for (const auto& c : cases) {
+    ::umask(c.umask);
+    std::string temporary;
+    const int descriptor = CreateTemporaryFileBeside(folder_ / "trnwk.dll", c.mode, temporary);
+    ASSERT_GE(descriptor, 0);
+    struct stat status {};
+    ASSERT_EQ(::fstat(descriptor, &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, c.expected) << std::oct << c.umask;
+    EXPECT_EQ(status.st_size, 0);
+    ::close(descriptor);
+    fs::remove(temporary);
+  }
+  ::umask(saved);
+}
+
+// A process id that no process has any more.
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(ProfileFileOnDisk, SuccessfulWriteRemovesTemporaryFilesLeftByAKill) {
+  const std::string ended = std::to_string(EndedProcess());
+  const pid_t running = ::fork();
+  if (running == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string alive = std::to_string(running);
+  const std::string own = std::to_string(::getpid());
+  const fs::path path = folder_ / "trnwk.dll";
+  Put(path, kSettings);
+  const std::string stale[] = {"trnwk.dll.tmp-" + ended + "-0", "trnwk.dll.tmp-" + ended + "-17",
+                               "trnwk.dll.tmp-" + own + "-99"};
+  const std::string kept[] = {"trnwk.dll.tmp-" + alive + "-0",  // another copy writing right now
+                              "trnwk.dll.tmp-" + ended,         "trnwk.dll.tmp-" + ended + "-x",
+                              "trnwk.dll.tmp-x-0",              "other.dll.tmp-" + ended + "-0",
+                              "trnwk.dll.bak"};
+  for (const std::string& name : stale) Put(folder_ / name, "[Tarnwick]\r\n");
+  for (const std::string& name : kept) Put(folder_ / name, "[Tarnwick]\r\n");
+  fs::create_directory(folder_ / ("trnwk.dll.tmp-" + ended + "-5"));
+
+  // A write that fails removes nothing.
+  EXPECT_FALSE(WriteProfileString(path, "Tarnwick", kState, "a\nb"));
+  for (const std::string& name : stale) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+
+  ASSERT_TRUE(WriteProfileString(path, "Tarnwick", kState, "0"));
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+  EXPECT_TRUE(fs::is_directory(folder_ / ("trnwk.dll.tmp-" + ended + "-5")));
+  ::kill(running, SIGKILL);
+  ::waitpid(running, nullptr, 0);
+}
 
 TEST_F(ProfileFileOnDisk, FirstWriteCreatesFolderFileAndSection) {
   const auto path = folder_ / "deeper" / "trnwk.dll";

@@ -1,37 +1,33 @@
 // The Windows profile functions, GetPrivateProfileStringA and
 // WritePrivateProfileStringA, for Linux, where the settings file is the same
-// bytes as on Windows.
+// bytes as on Windows. The format is profile_text.h's; this is the file.
 //
-// A profile is lines of bytes: "[section]" headers and "key=value" lines.
-// Section and key names match without regard to the case of ASCII letters
-// (the bytes of a GBK double-byte character match exactly); blanks around
-// names and values do not count; a value in matching single or double
-// quotes reads without them. Lines the program does not change, and other
-// sections, are kept byte for byte. A changed line is written with CR LF;
-// a new key goes at the end of its section, a new section at the end of the
-// file, and a missing file is created with its folder.
+// Only a regular file of at most kMaxProfileFileSize bytes that can be read
+// is a profile. Anything else at the path (a folder, a FIFO, a device, a
+// socket, a file that may not be read or is too long) reads as a missing
+// file, so the defaults apply, and a write leaves it alone and reports
+// failure. A symbolic link stands for the file that it leads to.
 //
-// A write replaces the whole file atomically: the new content goes into a
-// temporary file beside it, is flushed to the disk and renamed over the old
-// one, so a crash or a full disk leaves the earlier file intact. A write that
-// cannot be done reports false and changes nothing.
+// A write replaces the file atomically: the new content goes into a
+// temporary file beside it, created with the file's mode, flushed to the
+// disk and renamed over the old one, so a crash or a full disk leaves the
+// earlier file intact. A temporary file left behind by a process that was
+// killed goes at the next write that succeeds. A missing file is created with
+// its folder. A file without write permission is read-only, as on Windows:
+// the write is refused. A write that cannot be done, or whose section, key or
+// value holds a line break, reports false and changes nothing.
+//
+// No exception leaves these functions.
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tarnwick::gtk {
 
-// The value of `key` in `section` of the profile text, as it reads; nothing
-// when the section or the key is missing.
-std::optional<std::string> FindProfileValue(std::string_view contents, std::string_view section,
-                                            std::string_view key);
-
-// The profile text with `key` in `section` set to `value`.
-std::string SetProfileValue(std::string_view contents, std::string_view section, std::string_view key,
-                            std::string_view value);
+// Far more than the program's six keys and whatever else shares the file.
+inline constexpr std::size_t kMaxProfileFileSize = 1 << 20;
 
 // GetPrivateProfileStringA: the stored value, or the default (trailing
 // blanks removed; none at all is the empty text) when the file, the section
