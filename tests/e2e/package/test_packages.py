@@ -9,15 +9,12 @@ fresh prefix, then its uninstaller.
 """
 
 import configparser
-import functools
 import gzip
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 import zipfile
 from pathlib import Path
@@ -27,19 +24,6 @@ PACKAGES = Path(os.environ.get("TARNWICK_PACKAGES", ROOT / "out"))
 DEB = PACKAGES / "tarnwick_1.0.0_amd64.deb"
 ZIP = PACKAGES / "tarnwick-1.0.0-win32.zip"
 INSTALLER = PACKAGES / "tarnwick-1.0.0-win32-setup.exe"
-
-
-def serve(folder):
-    """Serves `folder` on a free port of 127.0.0.1; the server and its port."""
-    handler = functools.partial(QuietHandler, directory=str(folder))
-    httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=httpd.serve_forever, daemon=True).start()
-    return httpd, httpd.server_address[1]
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
 
 
 class DebianPackage(unittest.TestCase):
@@ -96,13 +80,12 @@ class DebianPackage(unittest.TestCase):
         os.environ["TARNWICK_PROGRAM"] = program
         os.environ.setdefault("TARNWICK_XPROBE", "")
         sys.path.insert(0, str(ROOT / "tests" / "e2e" / "linux"))
-        from tarnwick_session import CAPTION_SUFFIX, Session, settings_text
+        from tarnwick_session import CAPTION_SUFFIX, PageServer, Session, settings_text
 
-        httpd, port = serve(ROOT / "demo")
-        self.addCleanup(httpd.server_close)
-        self.addCleanup(httpd.shutdown)
+        demo = PageServer(ROOT / "demo")
+        self.addCleanup(demo.close)
         session = Session(self)
-        session.write_settings(settings_text(("地址", f"http://127.0.0.1:{port}/")))
+        session.write_settings(settings_text(("地址", demo.url())))
         window = session.start()
         session.wait_for_caption(window, "星尘弹球 · 第 1 关" + CAPTION_SUFFIX)
         self.assertEqual(session.close(window), 0)

@@ -5,7 +5,7 @@ import time
 import unittest
 import urllib.parse
 
-from harness import CAPTION, PROMPT_CAPTION, WineTestCase, gbk, wait_exit, wait_for
+from harness import CAPTION, PROMPT_CAPTION, WineTestCase, gbk, wait_exit, wait_until
 
 ADDRESS_PROMPT = "请输入游戏网页地址："
 
@@ -13,9 +13,12 @@ ADDRESS_PROMPT = "请输入游戏网页地址："
 class AddressHotkey(WineTestCase):
     def open_prompt(self, main_window):
         self.prefix.key(main_window, "ctrl+F1")
-        prompt = self.prefix.wait_window(PROMPT_CAPTION, lambda info: info["visible"] == "1")
-        self.assertIsNotNone(prompt, "Ctrl+F1 opens no prompt")
+        prompt = self.prefix.wait_window(PROMPT_CAPTION, lambda info: info["visible"] == "1",
+                                         "the prompt that Ctrl+F1 opens")
         return prompt, self.prefix.wait_x_window(PROMPT_CAPTION)
+
+    def wait_prompt_closed(self):
+        wait_until(lambda: self.prefix.window(PROMPT_CAPTION) is None, "the prompt to close")
 
     def entry_text(self, prompt):
         entry = [c for c in prompt["children"] if c.startswith("Edit 1001 ")]
@@ -32,16 +35,16 @@ class AddressHotkey(WineTestCase):
         for text in (ADDRESS_PROMPT, "确认输入(&O)", "取消(&C)"):
             self.assertIn(text, texts)
         typed(dialog)
-        self.prefix.press(dialog, "Return")
-        self.assertTrue(wait_for(lambda: self.prefix.window(PROMPT_CAPTION) is None), "the prompt stays open")
-        self.assertTrue(wait_for(lambda: stored_path in self.requested()), "the address is not fetched: %r" % self.server.paths)
+        self.prefix.key(dialog, "Return")
+        self.wait_prompt_closed()
+        wait_until(lambda: stored_path in self.requested(), f"a request for {stored_path}")
         return process
 
     def requested(self):
         """The paths asked for, percent-encoded or not (Wine sends a path's
         non-ASCII characters as raw bytes in the ANSI code page)."""
         paths = set()
-        for path in self.server.paths:
+        for path in self.server.requests:
             for encoding in ("utf-8", "gbk"):
                 paths.add(urllib.parse.unquote(path, encoding=encoding, errors="replace"))
             paths.add(path.encode("latin-1", "replace").decode("gbk", "replace"))
@@ -55,12 +58,12 @@ class AddressHotkey(WineTestCase):
         self.assertEqual(self.prefix.settings(), self.settings_text(
             [("地址", url), ("位置", "0"), ("左边", "50"), ("顶边", "50"), ("高度", "600"), ("宽度", "800")]))
         # The next start goes to the stored address, and the prompt holds it.
-        self.server.paths.clear()
+        self.server.requests.clear()
         process = self.start_tarnwick()
-        self.assertTrue(wait_for(lambda: "/game/one.html" in self.requested()), "the stored address is not fetched")
+        wait_until(lambda: "/game/one.html" in self.requested(), "a request for the stored address")
         prompt, dialog = self.open_prompt(self.prefix.wait_x_window(CAPTION))
         self.assertEqual(self.entry_text(prompt), url)
-        self.prefix.press(dialog, "Escape")
+        self.prefix.key(dialog, "Escape")
         self.close_and_wait(process)
 
     def test_an_address_with_chinese_characters_is_stored_as_its_gbk_bytes(self):
@@ -73,8 +76,8 @@ class AddressHotkey(WineTestCase):
         process = self.start_tarnwick()
         prompt, dialog = self.open_prompt(self.prefix.wait_x_window(CAPTION))
         self.prefix.type(dialog, self.server.url("/never.html"))
-        self.prefix.press(dialog, "Escape")
-        self.assertTrue(wait_for(lambda: self.prefix.window(PROMPT_CAPTION) is None), "the prompt stays open")
+        self.prefix.key(dialog, "Escape")
+        self.wait_prompt_closed()
         time.sleep(1)
         self.assertNotIn("/never.html", self.requested())
         self.assertIsNone(self.prefix.settings())
@@ -85,18 +88,19 @@ class AddressHotkey(WineTestCase):
     def test_a_second_copy_runs_without_the_hotkey_which_stays_with_the_first(self):
         first = self.start_tarnwick()
         first_process = self.prefix.window(CAPTION)["process"]
-        second = self.prefix.start()
-        windows = wait_for(lambda: len(self.prefix.x_windows(CAPTION)) == 2 and self.prefix.x_windows(CAPTION))
-        self.assertTrue(windows, "the second copy shows no window")
+        # Shown and through its first activation before any key.
+        second = self.start_tarnwick()
+        windows = wait_until(lambda: len(self.prefix.x_windows(CAPTION)) == 2 and self.prefix.x_windows(CAPTION),
+                             "the second copy's window")
         for window in windows:
             prompt, dialog = self.open_prompt(window)
             self.assertEqual(prompt["process"], first_process)
-            self.prefix.press(dialog, "Escape")
-            self.assertTrue(wait_for(lambda: self.prefix.window(PROMPT_CAPTION) is None))
+            self.prefix.key(dialog, "Escape")
+            self.wait_prompt_closed()
         self.assertIsNone(second.poll(), "the second copy ended")
         # One window at a time: both have the same caption.
         self.prefix.close(CAPTION)
-        self.assertTrue(wait_for(lambda: len(self.prefix.x_windows(CAPTION)) == 1), "a window stays open")
+        wait_until(lambda: len(self.prefix.x_windows(CAPTION)) == 1, "one window to close")
         self.prefix.close(CAPTION)
         self.assertEqual((wait_exit(first), wait_exit(second)), (0, 0))
 
@@ -107,14 +111,14 @@ class BrowserEvents(WineTestCase):
         output = self.prefix.output_file("driver")
         url = self.server.url("/driven.html")
         driver = self.prefix.start("C:\\event_driver.exe", url, output=output)
-        code = wait_exit(driver, 60)
+        code = wait_exit(driver)
         with open(output, encoding="utf-8", errors="replace") as f:
             lines = f.read().splitlines()
         failed = [line for line in lines if line.startswith("FAIL")]
         self.assertEqual(failed, [])
         self.assertEqual(code, 0)
         self.assertGreaterEqual(len([line for line in lines if line.startswith("ok ")]), 25)
-        self.assertIn("/driven.html", self.server.paths)
+        self.assertIn("/driven.html", self.server.requests)
 
 
 if __name__ == "__main__":

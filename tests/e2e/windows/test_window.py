@@ -2,7 +2,7 @@
 settings file's bytes."""
 import unittest
 
-from harness import CAPTION, WineTestCase, gbk, wait_exit, wait_for
+from harness import CAPTION, ERROR_CAPTION, SHIFT_TAP, WineTestCase, read_text, wait_exit, wait_until
 
 # WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN
 MAIN_STYLE = 0x02CF0000
@@ -13,14 +13,6 @@ WS_EX_WINDOWEDGE = 0x100
 MAIN_CLASS_STYLE = 0x1 | 0x2 | 0x8
 # WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP
 GAME_VIEW_STYLE = 0x40000000 | 0x10000000 | 0x04000000 | 0x00010000
-
-
-def read(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
 
 
 def rect(info, key="rect"):
@@ -55,21 +47,17 @@ class FirstStart(WineTestCase):
         self.assertEqual(view, ("TarnwickGameView", GAME_VIEW_STYLE, 0, 0, client[2], client[3]))
         # The X side shows the same caption.
         window = self.prefix.wait_x_window(CAPTION)
-        self.assertIn(CAPTION, self.prefix.x("xprop", "-id", window, "_NET_WM_NAME").stdout)
+        self.assertIn(CAPTION, self.desktop.property(window, "_NET_WM_NAME"))
         self.close_and_wait(process)
         self.assertEqual(self.prefix.settings(), self.settings_text(
             [("位置", "0"), ("左边", "50"), ("顶边", "50"), ("高度", "600"), ("宽度", "800")]))
 
     def test_first_activation_taps_shift_once(self):
-        output = self.prefix.output_file("keys")
-        listener = self.prefix.start("C:\\probe.exe", "keys", "12", output=output)
-        self.assertTrue(wait_for(lambda: "listening" in read(output), 20))
+        seen, listener = self.prefix.listen_keys("keys", seconds=12)
         process = self.start_tarnwick()
-        self.assertEqual(wait_exit(listener, 30), 0)
-        out = read(output)
-        keys = [line for line in out.splitlines() if line.startswith("key ")]
-        self.assertEqual(keys, ["key down 0x10 scan 0 injected 1 extra 0",
-                                "key up 0x10 scan 0 injected 1 extra 0"])
+        self.assertEqual(wait_exit(listener), 0)
+        keys = [line for line in seen().splitlines() if line.startswith("key ")]
+        self.assertEqual(keys, SHIFT_TAP)
         self.close_and_wait(process)
 
 
@@ -97,16 +85,14 @@ class CloseAndRestore(WineTestCase):
     def close_in_state_and_restart(self, action, flag, state):
         process = self.start_tarnwick()
         window = self.prefix.wait_x_window(CAPTION)
-        self.prefix.x(*[window if a == "WINDOW" else a for a in action])
-        self.assertIsNotNone(self.prefix.wait_window(CAPTION, lambda info: info[flag] == "1"),
-                             "the window does not change state")
+        self.desktop.run(*[str(window) if a == "WINDOW" else a for a in action])
+        self.prefix.wait_window(CAPTION, lambda info: info[flag] == "1", "the window to change state")
         self.close_and_wait(process)
         self.assertEqual(self.prefix.settings(), self.settings_text([("位置", state)]))
         # The next start shows it in that state again.
         process = self.prefix.start()
-        self.assertIsNotNone(
-            self.prefix.wait_window(CAPTION, lambda info: info["visible"] == "1" and info[flag] == "1"),
-            "the next start is not in that state")
+        self.prefix.wait_window(CAPTION, lambda info: info["visible"] == "1" and info[flag] == "1",
+                                "the next start in that state")
         self.close_and_wait(process)
         self.assertEqual(self.prefix.settings(), self.settings_text([("位置", state)]))
 
@@ -114,14 +100,13 @@ class CloseAndRestore(WineTestCase):
 class FatalError(WineTestCase):
     def test_browser_unavailable_shows_the_error_box_and_exits_with_minus_one(self):
         process = self.prefix.start(overrides="ieframe,shdocvw=d")
-        box = self.prefix.wait_window("错误")
-        self.assertIsNotNone(box, "no error box")
+        box = self.prefix.wait_window(ERROR_CAPTION, what="the error box")
         self.assertEqual(box["owner"], "- 0")
         texts = [line.split(" ", 7)[-1] for line in box["children"] if line.startswith("Static")]
         self.assertIn("运行时出错!\\r\\n\\r\\n错误信息：载入启动窗口失败\\r\\n", texts)
         self.assertIsNone(self.prefix.window(CAPTION))
-        window = self.prefix.wait_x_window("错误")
-        self.prefix.press(window, "Return")
+        window = self.prefix.wait_x_window(ERROR_CAPTION)
+        self.prefix.key(window, "Return")
         self.assertEqual(wait_exit(process), 255)
         self.assertIsNone(self.prefix.settings())
 
