@@ -9,6 +9,7 @@ fresh prefix, then its uninstaller.
 """
 
 import configparser
+import fcntl
 import gzip
 import os
 import shutil
@@ -32,10 +33,15 @@ class DebianPackage(unittest.TestCase):
         cls.root = Path(tempfile.mkdtemp(prefix="tarnwick-deb-"))
         cls.addClassCleanup(shutil.rmtree, cls.root, ignore_errors=True)
         if os.geteuid() == 0:
+            # One run at a time has the package installed on this machine;
+            # other installs may hold dpkg's lock for a while.
+            lock = open("/run/lock/tarnwick-package-test.lock", "w")
+            cls.addClassCleanup(lock.close)
+            fcntl.flock(lock, fcntl.LOCK_EX)
             env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-            subprocess.run(["apt-get", "install", "-y", "-qq", str(DEB.resolve())], env=env, check=True,
-                           stdout=subprocess.DEVNULL)
-            cls.addClassCleanup(subprocess.run, ["apt-get", "remove", "-y", "-qq", "tarnwick"], env=env,
+            apt = ["apt-get", "-o", "DPkg::Lock::Timeout=600", "-y", "-qq"]
+            subprocess.run(apt + ["install", str(DEB.resolve())], env=env, check=True, stdout=subprocess.DEVNULL)
+            cls.addClassCleanup(subprocess.run, apt + ["remove", "tarnwick"], env=env,
                                 stdout=subprocess.DEVNULL)
             cls.prefix = Path("/")
         else:
