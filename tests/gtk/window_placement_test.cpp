@@ -47,6 +47,28 @@ TEST(WindowPlacement, ARectangleOnNoMonitorComesOntoTheNearest) {
   for (const Case& c : cases) EXPECT_EQ(OnSomeMonitor(c.window, c.monitors), c.placed) << c.name;
 }
 
+TEST(WindowPlacement, NoWindowIsSmallerThanTheMinimumTrackingSize) {
+  struct Case {
+    const char* name;
+    Size frame;
+    Rect outer;
+    Rect real;
+  };
+  const Case cases[] = {
+      {"default size stays", {2, 25}, At(50, 50, 800, 600), At(50, 50, 800, 600)},
+      {"exactly the floor stays", {2, 25}, At(50, 50, 136, 49), At(50, 50, 136, 49)},
+      {"zero by zero", {2, 25}, At(50, 50, 0, 0), At(50, 50, 136, 49)},
+      {"one by one", {2, 25}, At(50, 50, 1, 1), At(50, 50, 136, 49)},
+      {"negative", {2, 25}, At(-20, 7, -5, -300), At(-20, 7, 136, 49)},
+      {"only the height too small", {2, 25}, At(50, 50, 640, 30), At(50, 50, 640, 49)},
+      {"only the width too small", {2, 25}, At(50, 50, 100, 480), At(50, 50, 136, 480)},
+      {"no frame: Windows' own floor", {0, 0}, At(50, 50, 0, 0), At(50, 50, 136, 39)},
+      {"a tall frame keeps a line of client area", {8, 60}, At(50, 50, 0, 0), At(50, 50, 136, 84)},
+      {"a wide frame keeps a pixel of client area", {300, 25}, At(50, 50, 0, 0), At(50, 50, 301, 49)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WithMinimumSize(c.outer, c.frame), c.real) << c.name;
+}
+
 TEST(WindowPlacement, TheClientAreaIsWhatTheFrameLeaves) {
   const Size frame = {2, 25};  // openbox: 1 + 1 across, 20 + 5 down
   struct Case {

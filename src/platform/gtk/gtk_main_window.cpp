@@ -44,8 +44,9 @@ std::unique_ptr<GtkMainWindow> GtkMainWindow::Create(const Rect& outer, const Te
 
   gtk_widget_realize(main->widget());
   main->extents_ = RequestFrameExtents(gtk_widget_get_window(main->widget()));
-  main->outer_ = outer;
-  main->ApplyOuterRect(outer);
+  main->KeepMinimumSize();
+  main->outer_ = WithMinimumSize(outer, main->FrameAllowance());
+  main->ApplyOuterRect(main->outer_);
   return main;
 }
 
@@ -62,8 +63,11 @@ GtkMainWindow::~GtkMainWindow() {
 // --- Geometry ------------------------------------------------------------
 
 void GtkMainWindow::Move(const Rect& outer) {
-  ApplyOuterRect(outer);
-  SetOuterRect(outer);
+  // As on Windows, the window is never smaller than its floor: what it
+  // reports afterwards is the size it really has.
+  const Rect floored = WithMinimumSize(outer, FrameAllowance());
+  ApplyOuterRect(floored);
+  SetOuterRect(floored);
 }
 
 void GtkMainWindow::SetPosition(std::int32_t left, std::int32_t top) {
@@ -73,6 +77,17 @@ void GtkMainWindow::SetPosition(std::int32_t left, std::int32_t top) {
 
 Size GtkMainWindow::FrameAllowance() const {
   return {extents_.left + extents_.right, extents_.top + extents_.bottom};
+}
+
+// The window manager keeps the player's resizing above the floor, as Windows
+// keeps it above the minimum tracking size.
+void GtkMainWindow::KeepMinimumSize() {
+  const Size frame = FrameAllowance();
+  const Size minimum = MinimumOuterSize(frame);
+  GdkGeometry hints{};
+  hints.min_width = minimum.width - frame.width;
+  hints.min_height = minimum.height - frame.height;
+  gtk_window_set_geometry_hints(window(), nullptr, &hints, GDK_HINT_MIN_SIZE);
 }
 
 // The frame goes to the outer rectangle's corner, the client area gets
@@ -111,7 +126,10 @@ bool GtkMainWindow::SyncOuterRectFromFrame() {
   GdkWindow* window = gtk_widget_get_window(widget());
   if (window == nullptr || !gtk_widget_get_mapped(widget()) || IsIconic()) return false;
   FrameExtents extents;
-  if (!IsZoomed() && ReadFrameExtents(window, extents)) extents_ = extents;
+  if (!IsZoomed() && ReadFrameExtents(window, extents) && extents != extents_) {
+    extents_ = extents;
+    KeepMinimumSize();
+  }
   GdkRectangle frame{};
   gdk_window_get_frame_extents(window, &frame);
   return SetOuterRect({frame.x, frame.y, frame.x + frame.width, frame.y + frame.height});

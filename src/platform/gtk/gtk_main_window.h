@@ -14,7 +14,8 @@
 // does on Windows; configure events then report what the window manager
 // really did, read back from the frame (gdk_window_get_frame_extents). A
 // window whose rectangle lies on no monitor is brought onto the nearest one
-// when it is first shown (window_placement.h).
+// when it is first shown, and no window gets smaller than Windows' minimum
+// tracking size (window_placement.h).
 //
 // Signals: delete-event is the close query (a close is never refused, the
 // platform then destroys the window), configure-event the frame's new
@@ -66,6 +67,7 @@ class GtkMainWindow {
   explicit GtkMainWindow(GtkPlatform& platform);
   GtkWindow* window() const { return GTK_WINDOW(window_.get()); }
 
+  void KeepMinimumSize();
   void ApplyOuterRect(const Rect& outer);
   bool SetOuterRect(const Rect& outer);
   bool SyncOuterRectFromFrame();

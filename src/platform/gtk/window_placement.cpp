@@ -7,6 +7,12 @@
 namespace tarnwick::gtk {
 namespace {
 
+// Windows' minimum tracking size for a window with a caption, a sizable
+// frame and both buttons (SM_CXMINTRACK, SM_CYMINTRACK at 96 dpi).
+constexpr Size kMinimumTrackingSize = {136, 39};
+// A line of the page below the caption: a button or a line of text.
+constexpr std::int32_t kMinimumClientHeight = 24;
+
 // A rectangle as position and extent, with room for any sum of two of them.
 struct Area {
   std::int64_t x;
@@ -58,6 +64,19 @@ Rect OnSomeMonitor(const Rect& window, std::span<const Rect> monitors) {
   const auto top = static_cast<std::int32_t>(Inside(area.y, area.height, nearest->y, nearest->height));
   return {left, top, static_cast<std::int32_t>(std::uint32_t(left) + std::uint32_t(window.Width())),
           static_cast<std::int32_t>(std::uint32_t(top) + std::uint32_t(window.Height()))};
+}
+
+Size MinimumOuterSize(const Size& frame) {
+  return {std::max(kMinimumTrackingSize.width, frame.width + 1),
+          std::max(kMinimumTrackingSize.height, frame.height + kMinimumClientHeight)};
+}
+
+Rect WithMinimumSize(const Rect& outer, const Size& frame) {
+  const Size minimum = MinimumOuterSize(frame);
+  const std::int32_t width = std::max(outer.Width(), minimum.width);
+  const std::int32_t height = std::max(outer.Height(), minimum.height);
+  return {outer.left, outer.top, static_cast<std::int32_t>(std::uint32_t(outer.left) + std::uint32_t(width)),
+          static_cast<std::int32_t>(std::uint32_t(outer.top) + std::uint32_t(height))};
 }
 
 Size ClientSizeOf(const Rect& outer, const Size& frame) {

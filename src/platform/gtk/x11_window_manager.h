@@ -22,6 +22,7 @@ struct FrameExtents {
   int right = 0;
   int top = 0;
   int bottom = 0;
+  friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 
 // The extents the window manager has set on a realized window; false when

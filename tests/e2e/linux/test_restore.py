@@ -85,6 +85,34 @@ class CloseAndRestore(unittest.TestCase):
         self.assertEqual(session.close(window), 0)
         self.assertEqual(session.settings_bytes(), saved_file(0, (SCREEN[0] - 700, 100, 700, 500)))
 
+    def test_a_stored_size_below_the_floor_still_gives_a_usable_window(self):
+        # Windows' minimum tracking width keeps the caption's buttons; below
+        # the caption a line of the page stays.
+        least_width, least_client_height = 136, 24
+        for width, height in [("0", "0"), ("1", "1"), ("-7", "-300")]:
+            with self.subTest(width=width, height=height):
+                session = Session(self)
+                session.write_settings(settings_text(("位置", 0), ("左边", 120), ("顶边", 90),
+                                                     ("高度", height), ("宽度", width)))
+                window = session.start()
+                wait_until(lambda: session.is_viewable(window), "the window to be shown")
+                _, _, top, bottom = session.frame_extents(window)
+                left, top_edge, outer_width, outer_height = session.outer_rect(window)
+                self.assertEqual((left, top_edge), (120, 90))
+                self.assertGreaterEqual(outer_width, least_width)
+                self.assertGreaterEqual(outer_height - top - bottom, least_client_height)
+                # The player drags it smaller still; the window manager is done
+                # with that once it has carried out the move that follows.
+                session.run("xdotool", "windowsize", str(window), "1", "1", check=True)
+                session.run("xdotool", "windowmove", str(window), "300", "200", check=True)
+                wait_until(lambda: session.outer_rect(window)[:2] != (120, 90), "the window to move")
+                real = session.outer_rect(window)
+                self.assertGreaterEqual(real[2], least_width)
+                self.assertGreaterEqual(real[3] - top - bottom, least_client_height)
+                # What is stored is the window's real rectangle.
+                self.assertEqual(session.close(window), 0)
+                self.assertEqual(session.settings_bytes(), saved_file(0, real))
+
 
 if __name__ == "__main__":
     unittest.main()
