@@ -4,6 +4,7 @@
 
 #include "platform/gtk/address_completion.h"
 #include "platform/gtk/gbk_text.h"
+#include "platform/gtk/webkit_page_keys.h"
 #include "platform/gtk/webkit_view_settings.h"
 
 namespace tarnwick::gtk {
@@ -33,6 +34,7 @@ WebKitView::WebKitView(bool softwareRendering) {
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   downloadGuard_.emplace(context_.get());
   view_ = GObjectPtr<WebKitWebView>::Adopt(NewGameWebView(context_.get()));
+  AddPageKeys(view());
 
   WebKitSettings* settings = webkit_web_view_get_settings(view());
   // The program has no Back: pages kept for going back would only hold memory.
