@@ -102,17 +102,9 @@ void Application::OnMainWindowDestroyed() {
   if (wasCreated) platform_.PostQuit(kExitSuccess);
 }
 
-std::intptr_t Application::OnForwardedMessage(WindowHandle window, std::uint32_t message,
-                                               std::uintptr_t wParam, std::intptr_t lParam) {
-  return ForwardingProcedure(*this, window, message, wParam, lParam);
-}
+void Application::OnHotkeyPressed(std::uint32_t id) { ForwardHotkeyPress(platform_, hotkeyBinding_, id); }
 
-std::optional<std::intptr_t> Application::OnLabelMessage(std::uint32_t message, std::uintptr_t,
-                                                         std::intptr_t) {
-  if (message != kFeedbackMessage) return std::nullopt;
-  Raise(UnitId::kHotkeyLabel, kEventFeedback);
-  return 0;
-}
+void Application::OnHotkeyLabelFeedback() { Raise(UnitId::kHotkeyLabel, kEventFeedback); }
 
 bool Application::OnGameViewBeforeNavigate(const Text& address) {
   return gameView_.OnBeforeNavigate(*this, address);

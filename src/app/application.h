@@ -60,10 +60,8 @@ class Application final : private PlatformEvents, private FatalErrorReporter {
   bool OnMainWindowCloseQuery() override;
   void OnMainWindowDestroying() override;
   void OnMainWindowDestroyed() override;
-  std::intptr_t OnForwardedMessage(WindowHandle window, std::uint32_t message,
-                                   std::uintptr_t wParam, std::intptr_t lParam) override;
-  std::optional<std::intptr_t> OnLabelMessage(std::uint32_t message, std::uintptr_t wParam,
-                                              std::intptr_t lParam) override;
+  void OnHotkeyPressed(std::uint32_t id) override;
+  void OnHotkeyLabelFeedback() override;
   bool OnGameViewBeforeNavigate(const Text& address) override;
   void OnGameViewNavigateComplete(const Text& address) override;
   void OnGameViewDocumentComplete(const Text& address) override;

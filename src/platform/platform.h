@@ -5,8 +5,8 @@
 // in-memory platform of the unit tests) implements `Platform` and hands the
 // native notifications back through `PlatformEvents`, synchronously, on the
 // GUI thread: a move of the main window reports its move and size change
-// during the `MoveWindow` call, a hotkey press arrives as a window message
-// to the procedure that `ReplaceWindowProcedure` put in place, and so on.
+// during the `MoveWindow` call, a press of a registered hotkey arrives as
+// `OnHotkeyPressed` with its id, and so on.
 //
 // Texts are byte strings in the ANSI code page (GBK on Linux). Geometry is in
 // pixels: screen coordinates for the main window's outer frame, the main
@@ -24,8 +24,12 @@ using Text = std::string;
 // A native window handle as the program passes it around: 32 bits wide.
 using WindowHandle = std::uint32_t;
 
-// A window procedure that the forwarding procedure replaced, kept opaque.
-using SavedProcedure = std::uintptr_t;
+// The modifier flags of a hotkey registration, valued as Windows'
+// RegisterHotKey takes them.
+inline constexpr unsigned kModAlt = 1;      // MOD_ALT
+inline constexpr unsigned kModControl = 2;  // MOD_CONTROL
+inline constexpr unsigned kModShift = 4;    // MOD_SHIFT
+inline constexpr unsigned kModWin = 8;      // MOD_WIN
 
 struct Rect {
   std::int32_t left = 0;
@@ -88,14 +92,11 @@ class PlatformEvents {
   // The main window and its units are gone.
   virtual void OnMainWindowDestroyed() = 0;
 
-  // A message reached the main window's procedure after the forwarding
-  // procedure replaced it. The result is the message's result.
-  virtual std::intptr_t OnForwardedMessage(WindowHandle window, std::uint32_t message,
-                                           std::uintptr_t wParam, std::intptr_t lParam) = 0;
-  // A message reached the hotkey label's window. Returns the result when the
-  // label handles the message, nothing when it goes to the default procedure.
-  virtual std::optional<std::intptr_t> OnLabelMessage(std::uint32_t message, std::uintptr_t wParam,
-                                                      std::intptr_t lParam) = 0;
+  // A hotkey that RegisterHotkey registered was pressed, or repeats while
+  // held; also while a prompt runs its loop.
+  virtual void OnHotkeyPressed(std::uint32_t id) = 0;
+  // The hotkey label received the feedback of a hotkey press.
+  virtual void OnHotkeyLabelFeedback() = 0;
 
   // The web view is about to navigate (true lets it go ahead), has
   // navigated, or has its document complete; each comes with its address.
@@ -178,20 +179,15 @@ class Platform {
   virtual Text LocationUrl(WindowHandle view) = 0;
   virtual Text LocationName(WindowHandle view) = 0;
 
-  // Window messages and the system-wide hotkey.
-  // Puts the backend's forwarding procedure, which hands every message to
-  // `PlatformEvents::OnForwardedMessage`, in place of the window's procedure
-  // and gives the procedure it replaced.
-  virtual SavedProcedure ReplaceWindowProcedure(WindowHandle window) = 0;
-  virtual std::intptr_t CallWindowProcedure(SavedProcedure procedure, WindowHandle window,
-                                            std::uint32_t message, std::uintptr_t wParam,
-                                            std::intptr_t lParam) = 0;
-  // Delivers a message to a window of this thread and waits for its result.
-  virtual std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message,
-                                          std::uintptr_t wParam, std::intptr_t lParam) = 0;
-  // Registers a system-wide hotkey; each press and each key repeat then
-  // posts WM_HOTKEY with wParam = id to the window. False when refused.
-  virtual bool RegisterHotkey(WindowHandle window, int id, unsigned flags, unsigned keyCode) = 0;
+  // The system-wide hotkey. Registers the combination of kMod* flags and a
+  // virtual-key code for the window: each press, and each key repeat, is
+  // then reported with `PlatformEvents::OnHotkeyPressed(id)`. False when the
+  // system refuses it.
+  virtual bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) = 0;
+  // Hands the press of hotkey `id` to the window that takes its feedback and
+  // returns once that window has handled it; the hotkey label reports it with
+  // `PlatformEvents::OnHotkeyLabelFeedback`.
+  virtual void SendHotkeyFeedback(WindowHandle target, std::uint32_t id) = 0;
 
   // Runs the modal prompt. The entry field's text when it ends with OK,
   // nothing when it is cancelled.

@@ -26,7 +26,7 @@ void OnMainWindowCreated(Application& app) {
   MainWindow& window = app.mainWindow();
   const WindowHandle h = window.NativeHandle();
   const WindowHandle l = app.hotkeyLabel().NativeHandle();
-  BindHotkey(app, h, l, kModifierCodeCtrl, kVirtualKeyF1);
+  BindHotkey(platform, app.hotkeyBinding(), h, l, kModifierCodeCtrl, kVirtualKeyF1);
   const std::int32_t left = ReadIntegerSetting(platform, kLeftKey);
   const std::int32_t top = ReadIntegerSetting(platform, kTopKey);
   const std::int32_t width = ReadIntegerSetting(platform, kWidthKey);

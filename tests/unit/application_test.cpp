@@ -27,7 +27,7 @@ TEST(StartUp, FirstRunWithoutSettingsFileCreatesMovesNavigatesAndShows) {
       "Offline false", "Silent true", "TextSize 2",
       "SW_SHOWNA 0x103", "SW_HIDE 0x102",
       // The created event.
-      "ReplaceWindowProcedure 0x101", "RegisterHotKey 0x101 33001 2 112",
+      "RegisterHotKey 0x101 33001 2 112",
       "SystemDirectory 260", "GetProfileString Tarnwick 左边 \"50\" 10240 " + path,
       "SystemDirectory 260", "GetProfileString Tarnwick 顶边 \"50\" 10240 " + path,
       "SystemDirectory 260", "GetProfileString Tarnwick 宽度 \"800\" 10240 " + path,
@@ -66,7 +66,7 @@ TEST(StartUp, NotificationsDuringCreationAreDroppedNotQueued) {
   program.platform.duringCreation = [&] {
     program.platform.events().OnMainWindowSizeChanged();
     program.platform.events().OnGameViewTitleChanged("early");
-    EXPECT_EQ(program.platform.events().OnLabelMessage(0x8075, 33001, 0), 0);
+    program.platform.events().OnHotkeyLabelFeedback();
   };
   program.Start(false);
   EXPECT_THAT(program.platform.CallsStartingWith("SetCaption"), IsEmpty());

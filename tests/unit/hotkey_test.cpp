@@ -12,8 +12,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::uintptr_t kHotkey = 0x0312;
-
 std::function<std::optional<Text>(const PromptRequest&)> Answer(std::optional<Text> text) {
   return [text](const PromptRequest&) { return text; };
 }
@@ -29,9 +27,8 @@ TEST(BindHotkey, IdsCountFrom33001AndARefusalUsesUpItsId) {
   program.platform.refusedHotkeyIds = {33001, 33002};  // start-up's binding and the next
   program.Start();
   Application& app = *program.app;
-  EXPECT_EQ(BindHotkey(app, 0x101, 0x102, 5, 65), 0u);
-  EXPECT_EQ(BindHotkey(app, 0x777, 0x102, 0, 112), 33003u);
-  // Only the first binding of the process replaced a window procedure.
+  EXPECT_EQ(BindHotkey(app.platform(), app.hotkeyBinding(), 0x101, 0x102, 5, 65), 0u);
+  EXPECT_EQ(BindHotkey(app.platform(), app.hotkeyBinding(), 0x777, 0x102, 0, 112), 33003u);
   EXPECT_THAT(program.platform.calls, ElementsAre("RegisterHotKey 0x101 33002 3 65", "RegisterHotKey 0x777 33003 0 112"));
   EXPECT_EQ(app.hotkeyBinding().highestId, 33003u);
 }
@@ -43,36 +40,25 @@ TEST(BindHotkey, StartUpBindsCtrlF1ToTheLabel) {
   EXPECT_EQ(program.app->hotkeyBinding().feedbackTarget, MemoryPlatform::kLabelHandle);
 }
 
-TEST(Forwarding, OurIdSendsTheFeedbackThenEveryMessageReachesTheOwnProcedure) {
+TEST(Forwarding, OnlyOurIdsSendTheFeedbackAndTheLabelOpensThePrompt) {
   Program program;
   program.Start();
   program.platform.PressHotkey(33001);
   program.platform.PressHotkey(33002);  // above the highest id
+  program.platform.PressHotkey(33000);  // below the first
   program.platform.PressHotkey(1);      // a system id
-  program.platform.SendToMainWindow(0x0005, 33001);
   EXPECT_THAT(program.platform.calls,
-              ElementsAre("SendMessage 0x102 0x8075 33001 0",
-                          "RunPrompt 请输入： 请输入游戏网页地址： \"\"",
-                          "CallWindowProcedure 0x5A5A 0x101 0x312 33001",
-                          "CallWindowProcedure 0x5A5A 0x101 0x312 33002",
-                          "CallWindowProcedure 0x5A5A 0x101 0x312 1",
-                          "CallWindowProcedure 0x5A5A 0x101 0x5 33001"));
+              ElementsAre("SendHotkeyFeedback 0x102 33001", "RunPrompt 请输入： 请输入游戏网页地址： \"\""));
 }
 
 TEST(Forwarding, TheLatestBindingsTargetServesEveryId) {
   Program program;
   program.Start();
-  BindHotkey(*program.app, 0x101, 0x999, 1, 113);
+  BindHotkey(program.app->platform(), program.app->hotkeyBinding(), 0x101, 0x999, 1, 113);
   program.platform.PressHotkey(33001);
-  EXPECT_EQ(program.platform.calls.at(1), "SendMessage 0x999 0x8075 33001 0");
-}
-
-TEST(Label, OnlyTheFeedbackMessageIsHandled) {
-  Program program;
-  program.Start();
-  EXPECT_EQ(program.platform.events().OnLabelMessage(0x8074, 33001, 0), std::nullopt);
-  EXPECT_EQ(program.platform.events().OnLabelMessage(0x8075, 5, 9), 0);
-  EXPECT_THAT(program.platform.CallsStartingWith("RunPrompt"), ElementsAre("RunPrompt 请输入： 请输入游戏网页地址： \"\""));
+  program.platform.PressHotkey(33002);
+  EXPECT_THAT(program.platform.CallsStartingWith("SendHotkeyFeedback"),
+              ElementsAre("SendHotkeyFeedback 0x999 33001", "SendHotkeyFeedback 0x999 33002"));
 }
 
 struct OutcomeCase {

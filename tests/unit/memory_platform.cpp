@@ -47,16 +47,6 @@ std::vector<std::string> MemoryPlatform::CallsStartingWith(const std::string& pr
   return matching;
 }
 
-void MemoryPlatform::PressHotkey(std::uintptr_t id) { SendToMainWindow(0x0312, id); }
-
-void MemoryPlatform::SendToMainWindow(std::uint32_t message, std::uintptr_t wParam) {
-  if (windows_.count(kMainHandle) && windows_[kMainHandle].forwarding) {
-    events_->OnForwardedMessage(kMainHandle, message, wParam, 0);
-  } else {
-    CallWindowProcedure(kOwnProcedure, kMainHandle, message, wParam, 0);
-  }
-}
-
 void MemoryPlatform::Close() {
   Record("Close");
   if (events_->OnMainWindowCloseQuery()) DestroyWindow(kMainHandle);
@@ -226,33 +216,15 @@ void MemoryPlatform::Navigate(WindowHandle, const Text& address) {
 Text MemoryPlatform::LocationUrl(WindowHandle) { return navigatedTo; }
 Text MemoryPlatform::LocationName(WindowHandle) { return locationName; }
 
-SavedProcedure MemoryPlatform::ReplaceWindowProcedure(WindowHandle window) {
-  Record("ReplaceWindowProcedure " + Hex(window));
-  const bool wasForwarding = windows_[window].forwarding;
-  windows_[window].forwarding = true;
-  return wasForwarding ? 0 : kOwnProcedure;
-}
-
-std::intptr_t MemoryPlatform::CallWindowProcedure(SavedProcedure procedure, WindowHandle window,
-                                                  std::uint32_t message, std::uintptr_t wParam,
-                                                  std::intptr_t) {
-  Record("CallWindowProcedure " + Hex(procedure) + " " + Hex(window) + " " + Hex(message) + " " +
-         std::to_string(wParam));
-  return 0;
-}
-
-std::intptr_t MemoryPlatform::SendWindowMessage(WindowHandle window, std::uint32_t message,
-                                                std::uintptr_t wParam, std::intptr_t lParam) {
-  Record("SendMessage " + Hex(window) + " " + Hex(message) + " " + std::to_string(wParam) + " " +
-         std::to_string(lParam));
-  if (window != kLabelHandle || !windows_.count(kLabelHandle)) return 0;
-  return events_->OnLabelMessage(message, wParam, lParam).value_or(0);
-}
-
-bool MemoryPlatform::RegisterHotkey(WindowHandle window, int id, unsigned flags, unsigned keyCode) {
+bool MemoryPlatform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) {
   Record("RegisterHotKey " + Hex(window) + " " + std::to_string(id) + " " + std::to_string(flags) + " " +
          std::to_string(keyCode));
   return refusedHotkeyIds.count(id) == 0;
+}
+
+void MemoryPlatform::SendHotkeyFeedback(WindowHandle target, std::uint32_t id) {
+  Record("SendHotkeyFeedback " + Hex(target) + " " + std::to_string(id));
+  if (target == kLabelHandle && windows_.count(kLabelHandle)) events_->OnHotkeyLabelFeedback();
 }
 
 std::optional<Text> MemoryPlatform::RunPrompt(const PromptRequest& request) {

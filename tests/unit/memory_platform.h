@@ -20,7 +20,6 @@ class MemoryPlatform : public Platform {
   static constexpr WindowHandle kMainHandle = 0x101;
   static constexpr WindowHandle kLabelHandle = 0x102;
   static constexpr WindowHandle kViewHandle = 0x103;
-  static constexpr SavedProcedure kOwnProcedure = 0x5A5A;
 
   // Scripted answers.
   bool failMainWindow = false;
@@ -30,7 +29,7 @@ class MemoryPlatform : public Platform {
   Size frame{6, 32};
   Rect minimisedRect{-32000, -32000, -32000 + 160, -32000 + 28};
   std::optional<Text> systemDirectory = Text("C:\\Windows\\system32");
-  std::set<int> refusedHotkeyIds;
+  std::set<std::uint32_t> refusedHotkeyIds;
   Text locationName;
   // Each prompt takes the next answer; without one it is cancelled.
   std::deque<std::function<std::optional<Text>(const PromptRequest&)>> promptAnswers;
@@ -54,8 +53,7 @@ class MemoryPlatform : public Platform {
   int quitCode = 1000;
 
   // The user's and the system's actions.
-  void PressHotkey(std::uintptr_t id);
-  void SendToMainWindow(std::uint32_t message, std::uintptr_t wParam);
+  void PressHotkey(std::uint32_t id) { events_->OnHotkeyPressed(id); }
   void ReportTitle(const Text& title) { events_->OnGameViewTitleChanged(title); }
   void Activate(bool active) { events_->OnMainWindowActivated(active); }
   void Close();
@@ -93,13 +91,8 @@ class MemoryPlatform : public Platform {
   void Navigate(WindowHandle view, const Text& address) override;
   Text LocationUrl(WindowHandle view) override;
   Text LocationName(WindowHandle view) override;
-  SavedProcedure ReplaceWindowProcedure(WindowHandle window) override;
-  std::intptr_t CallWindowProcedure(SavedProcedure procedure, WindowHandle window,
-                                    std::uint32_t message, std::uintptr_t wParam,
-                                    std::intptr_t lParam) override;
-  std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message,
-                                  std::uintptr_t wParam, std::intptr_t lParam) override;
-  bool RegisterHotkey(WindowHandle window, int id, unsigned flags, unsigned keyCode) override;
+  bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) override;
+  void SendHotkeyFeedback(WindowHandle target, std::uint32_t id) override;
   std::optional<Text> RunPrompt(const PromptRequest& request) override;
   void SendKeyEvent(std::uint8_t virtualKey, bool release) override;
   std::int16_t VirtualKeyOfCharacter(char character) override;
@@ -116,7 +109,6 @@ class MemoryPlatform : public Platform {
     bool visible = false;
     bool iconic = false;
     bool zoomed = false;
-    bool forwarding = false;
   };
   void Record(std::string line) { calls.push_back(std::move(line)); }
   // Places the main window and reports what changed, as the window system does.

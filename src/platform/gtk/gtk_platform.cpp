@@ -19,8 +19,6 @@
 namespace tarnwick::gtk {
 namespace {
 
-constexpr std::uint32_t kHotkeyMessage = 0x0312;  // WM_HOTKEY
-
 // A unit's size in the layout; a negative one, which the layout may compute
 // for a tiny window, is drawn as none.
 void SetUnitSize(GtkWidget* widget, const Rect& rect) {
@@ -134,7 +132,6 @@ void GtkPlatform::DestroyWindow(WindowHandle window) {
   if (label_) gtk_container_remove(GTK_CONTAINER(mainWindow_->layout()), label_.get());
   label_.reset();
   mainWindow_.reset();
-  messages_.MainWindowDestroyed();
   if (events_ != nullptr) events_->OnMainWindowDestroyed();
 }
 
@@ -244,30 +241,19 @@ Text GtkPlatform::LocationName(WindowHandle view) {
   return view == kWebViewHandle && webView_ ? webView_->LocationName() : Text{};
 }
 
-// --- Window messages, the hotkey and the prompt --------------------------
+// --- The hotkey and the prompt ------------------------------------------
 
-SavedProcedure GtkPlatform::ReplaceWindowProcedure(WindowHandle window) {
-  return messages_.ReplaceProcedure(window);
-}
-
-std::intptr_t GtkPlatform::CallWindowProcedure(SavedProcedure procedure, WindowHandle window, std::uint32_t message,
-                                               std::uintptr_t wParam, std::intptr_t lParam) {
-  return messages_.CallProcedure(procedure, window, message, wParam, lParam);
-}
-
-std::intptr_t GtkPlatform::SendWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                             std::intptr_t lParam) {
-  return messages_.Send(window, message, wParam, lParam);
-}
-
-bool GtkPlatform::RegisterHotkey(WindowHandle window, int id, unsigned flags, unsigned keyCode) {
-  if (!IsMain(window) || id < 0) return false;
-  const auto wParam = static_cast<std::uintptr_t>(id);
+bool GtkPlatform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) {
+  if (!IsMain(window)) return false;
   auto hotkey = X11Hotkey::Grab(gtk_widget_get_display(mainWindow_->widget()), flags, keyCode,
-                                [this, window, wParam] { messages_.Post(window, kHotkeyMessage, wParam, 0); });
+                                [this, id] { hotkeyPresses_.Post(id); });
   if (!hotkey) return false;
   hotkeys_.push_back(std::move(hotkey));
   return true;
+}
+
+void GtkPlatform::SendHotkeyFeedback(WindowHandle target, std::uint32_t) {
+  if (target == kLabelHandle && Exists(target) && events_ != nullptr) events_->OnHotkeyLabelFeedback();
 }
 
 std::optional<Text> GtkPlatform::RunPrompt(const PromptRequest& request) {

@@ -3,8 +3,8 @@
 // Owns the native side of the program and maps each service onto the room
 // that does it: the main window (GtkMainWindow), the hidden label (a
 // GtkLabel in the main window's layout) and GameView's browser (WebKitView),
-// the hotkey (X11Hotkey) with the window messages it is delivered by
-// (WindowMessageEmulation), the prompt (GtkPrompt), the fatal box
+// the hotkey (X11Hotkey) with the presses it reports (HotkeyPresses), the
+// prompt (GtkPrompt), the fatal box
 // (fatal_error_box.h), the process set-up (process_setup.h), the Shift tap
 // (xtest_keyboard.h) and the settings file (settings_location.h,
 // profile_file.h). Texts cross into GTK and WebKit through gbk_text.h.
@@ -18,7 +18,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/webkit_view.h"
-#include "platform/gtk/window_message_emulation.h"
+#include "platform/gtk/hotkey_presses.h"
 #include "platform/gtk/x11_hotkey.h"
 #include "platform/platform.h"
 
@@ -76,12 +76,8 @@ class GtkPlatform final : public Platform {
   Text LocationUrl(WindowHandle view) override;
   Text LocationName(WindowHandle view) override;
 
-  SavedProcedure ReplaceWindowProcedure(WindowHandle window) override;
-  std::intptr_t CallWindowProcedure(SavedProcedure procedure, WindowHandle window, std::uint32_t message,
-                                    std::uintptr_t wParam, std::intptr_t lParam) override;
-  std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                  std::intptr_t lParam) override;
-  bool RegisterHotkey(WindowHandle window, int id, unsigned flags, unsigned keyCode) override;
+  bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) override;
+  void SendHotkeyFeedback(WindowHandle target, std::uint32_t id) override;
 
   std::optional<Text> RunPrompt(const PromptRequest& request) override;
 
@@ -113,7 +109,7 @@ class GtkPlatform final : public Platform {
 
   std::vector<std::unique_ptr<X11Hotkey>> hotkeys_;
   std::vector<GtkPrompt*> openPrompts_;
-  WindowMessageEmulation messages_{*this};
+  HotkeyPresses hotkeyPresses_{*this};
 };
 
 }  // namespace tarnwick::gtk

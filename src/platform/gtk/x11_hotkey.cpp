@@ -4,15 +4,10 @@
 #include <gdk/gdkx.h>
 
 #include "platform/gtk/virtual_keys.h"
+#include "platform/platform.h"
 
 namespace tarnwick::gtk {
 namespace {
-
-// RegisterHotKey's flags.
-constexpr unsigned kModAlt = 1;
-constexpr unsigned kModControl = 2;
-constexpr unsigned kModShift = 4;
-constexpr unsigned kModWin = 8;
 
 // Num Lock is Mod2 and Caps Lock is Lock on the X servers we run on; the
 // grab is made for each combination of the two.

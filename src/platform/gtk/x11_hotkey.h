@@ -22,7 +22,7 @@ namespace tarnwick::gtk {
 
 class X11Hotkey {
  public:
-  // Grabs the key with RegisterHotKey's MOD_* flags and a virtual-key code;
+  // Grabs the key with the kMod* flags of platform.h and a virtual-key code;
   // nothing when the key has no keycode or the grab is refused.
   static std::unique_ptr<X11Hotkey> Grab(GdkDisplay* display, unsigned flags, unsigned virtualKey,
                                          std::function<void()> onPress);

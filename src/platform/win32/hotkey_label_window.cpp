@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "platform/win32/hotkey_forwarding.h"
 #include "platform/win32/no_throw.h"
 #include "platform/win32/win32_platform.h"
 
@@ -40,10 +41,11 @@ LRESULT CALLBACK HotkeyLabelWindow::Procedure(HWND window, UINT message, WPARAM 
     return DefSubclassProc(window, message, wParam, lParam);
   }
   return CallWithoutThrowing(LRESULT{0}, [&]() -> LRESULT {
-    if (PlatformEvents* events = label->platform_.events()) {
-      if (const auto result = events->OnLabelMessage(message, wParam, lParam)) return *result;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
+    PlatformEvents* events = label->platform_.events();
+    if (message != kFeedbackMessage || events == nullptr) return DefSubclassProc(window, message, wParam, lParam);
+    // The feedback event's two integers, the id and 0, reach no handler.
+    events->OnHotkeyLabelFeedback();
+    return 0;
   });
 }
 

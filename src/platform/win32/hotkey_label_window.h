@@ -1,9 +1,10 @@
 // HotkeyLabelWindow: the native window of HotkeyLabel (标签1).
 //
 // A hidden STATIC child of the main window that exists only to receive the
-// hotkey's feedback message. Subclassed (SetWindowSubclass), it hands every
-// message to the core first; whatever the core does not handle goes on to
-// the STATIC control's own procedure.
+// hotkey's feedback message (kFeedbackMessage). Subclassed
+// (SetWindowSubclass), it turns that message into the core's label feedback,
+// with the result 0; every other message goes on to the STATIC control's own
+// procedure.
 #pragma once
 
 #include <windows.h>

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/win32/browser_emulation.h"
-#include "platform/win32/no_throw.h"
 #include "platform/win32/prompt_dialog.h"
 #include "platform/win32/window_handle.h"
 
@@ -13,10 +12,6 @@ namespace tarnwick::win32 {
 namespace {
 
 constexpr char kFatalErrorTitle[] = "错误";
-
-// The one platform whose forwarding procedure is in place: a window
-// procedure has no room for a context of its own.
-Win32Platform* forwardingPlatform = nullptr;
 
 // Makes the folder of the program file the current directory. Wide, so that
 // no trail byte of a double-byte character passes for a backslash.
@@ -53,9 +48,7 @@ int ToShowCommand(ShowCommand command) {
 
 Win32Platform::Win32Platform() = default;
 
-Win32Platform::~Win32Platform() {
-  if (forwardingPlatform == this) forwardingPlatform = nullptr;
-}
+Win32Platform::~Win32Platform() = default;
 
 WebBrowserHost* Win32Platform::BrowserOf(WindowHandle view) const {
   if (!gameView_ || gameView_->handle() == nullptr || ToHandle(gameView_->handle()) != view) return nullptr;
@@ -197,42 +190,15 @@ Text Win32Platform::LocationName(WindowHandle view) {
   return browser != nullptr ? browser->LocationName() : Text{};
 }
 
-SavedProcedure Win32Platform::ReplaceWindowProcedure(WindowHandle window) {
-  forwardingPlatform = this;
-  const auto forwarding = reinterpret_cast<LONG_PTR>(&Win32Platform::ForwardingProcedure);
-#ifdef _WIN64
-  const LONG_PTR replaced = SetWindowLongPtrA(ToHwnd(window), GWLP_WNDPROC, forwarding);
-#else
-  const LONG replaced = SetWindowLongA(ToHwnd(window), GWL_WNDPROC, static_cast<LONG>(forwarding));
-#endif
-  replacedProcedure_ = reinterpret_cast<WNDPROC>(replaced);
-  return static_cast<SavedProcedure>(replaced);
+static_assert(kModAlt == MOD_ALT && kModControl == MOD_CONTROL && kModShift == MOD_SHIFT && kModWin == MOD_WIN);
+
+bool Win32Platform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) {
+  hotkeyForwarding_.PutInPlace(ToHwnd(window));
+  return RegisterHotKey(ToHwnd(window), static_cast<int>(id), flags, keyCode) != FALSE;
 }
 
-LRESULT CALLBACK Win32Platform::ForwardingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Win32Platform* platform = forwardingPlatform;
-  if (platform == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-  if (platform->events_ == nullptr) {
-    return CallWindowProcA(platform->replacedProcedure_, window, message, wParam, lParam);
-  }
-  return CallWithoutThrowing(LRESULT{0}, [&] {
-    return static_cast<LRESULT>(platform->events_->OnForwardedMessage(ToHandle(window), message, wParam, lParam));
-  });
-}
-
-std::intptr_t Win32Platform::CallWindowProcedure(SavedProcedure procedure, WindowHandle window,
-                                                 std::uint32_t message, std::uintptr_t wParam,
-                                                 std::intptr_t lParam) {
-  return CallWindowProcA(reinterpret_cast<WNDPROC>(procedure), ToHwnd(window), message, wParam, lParam);
-}
-
-std::intptr_t Win32Platform::SendWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                               std::intptr_t lParam) {
-  return SendMessageA(ToHwnd(window), message, wParam, lParam);
-}
-
-bool Win32Platform::RegisterHotkey(WindowHandle window, int id, unsigned flags, unsigned keyCode) {
-  return RegisterHotKey(ToHwnd(window), id, flags, keyCode) != FALSE;
+void Win32Platform::SendHotkeyFeedback(WindowHandle target, std::uint32_t id) {
+  SendMessageA(ToHwnd(target), kFeedbackMessage, id, 0);
 }
 
 std::optional<Text> Win32Platform::RunPrompt(const PromptRequest& request) {

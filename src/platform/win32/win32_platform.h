@@ -15,6 +15,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/game_view_window.h"
+#include "platform/win32/hotkey_forwarding.h"
 #include "platform/win32/hotkey_label_window.h"
 #include "platform/win32/win32_window.h"
 
@@ -66,12 +67,8 @@ class Win32Platform final : public Platform {
   Text LocationUrl(WindowHandle view) override;
   Text LocationName(WindowHandle view) override;
 
-  SavedProcedure ReplaceWindowProcedure(WindowHandle window) override;
-  std::intptr_t CallWindowProcedure(SavedProcedure procedure, WindowHandle window, std::uint32_t message,
-                                    std::uintptr_t wParam, std::intptr_t lParam) override;
-  std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                  std::intptr_t lParam) override;
-  bool RegisterHotkey(WindowHandle window, int id, unsigned flags, unsigned keyCode) override;
+  bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) override;
+  void SendHotkeyFeedback(WindowHandle target, std::uint32_t id) override;
 
   std::optional<Text> RunPrompt(const PromptRequest& request) override;
 
@@ -84,15 +81,13 @@ class Win32Platform final : public Platform {
   bool WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path) override;
 
  private:
-  static LRESULT CALLBACK ForwardingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
   PlatformEvents* events_ = nullptr;
   bool oleInitialized_ = false;
   // Declared so that the units go before the window that holds them.
   std::unique_ptr<Win32Window> mainWindow_;
   std::unique_ptr<HotkeyLabelWindow> label_;
   std::unique_ptr<GameViewWindow> gameView_;
-  WNDPROC replacedProcedure_ = nullptr;
+  HotkeyForwarding hotkeyForwarding_{*this};
 };
 
 }  // namespace tarnwick::win32

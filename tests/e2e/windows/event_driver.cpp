@@ -148,12 +148,8 @@ class Recorder final : public tarnwick::PlatformEvents {
   bool OnMainWindowCloseQuery() override { return true; }
   void OnMainWindowDestroying() override {}
   void OnMainWindowDestroyed() override {}
-  std::intptr_t OnForwardedMessage(tarnwick::WindowHandle, std::uint32_t, std::uintptr_t, std::intptr_t) override {
-    return 0;
-  }
-  std::optional<std::intptr_t> OnLabelMessage(std::uint32_t, std::uintptr_t, std::intptr_t) override {
-    return std::nullopt;
-  }
+  void OnHotkeyPressed(std::uint32_t) override {}
+  void OnHotkeyLabelFeedback() override {}
   bool OnGameViewBeforeNavigate(const Text& address) override {
     calls.push_back("BeforeNavigate " + address);
     return allowNavigation;
