@@ -1,8 +1,11 @@
 // Tarnwick on Linux: the program's core on GTK, WebKitGTK and X11.
 #include "app/application.h"
+#include "platform/gtk/command_line.h"
 #include "platform/gtk/gtk_platform.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // The program itself takes no arguments; given any, it only answers them.
+  if (argc > 1) return tarnwick::gtk::RunCommandLine(argc, argv);
   tarnwick::gtk::GtkPlatform platform;
   tarnwick::Application app(platform);
   return app.Run();

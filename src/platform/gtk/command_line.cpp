@@ -1,0 +1,136 @@
+#include "platform/gtk/command_line.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "version.h"
+
+namespace tarnwick::gtk {
+namespace {
+
+constexpr int kUsageError = 2;
+
+struct Texts {
+  const char* help;
+  const char* version;
+  const char* unknownOption;    // the option follows, then `closing`
+  const char* unexpectedArgument;
+  const char* closing;
+};
+
+// The English texts are plain ASCII, so that every character set holds them.
+constexpr Texts kEnglish = {
+    "Usage: tarnwick [--help | --version]\n"
+    "Plays any browser game in a window of its own.\n"
+    "\n"
+    "Press Ctrl+F1 anywhere to type the game's address. The window comes back\n"
+    "where and how it was left; the settings are kept in\n"
+    "$XDG_CONFIG_HOME/tarnwick/trnwk.dll (by default ~/.config/tarnwick/trnwk.dll).\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n",
+    "Tarnwick " TARNWICK_VERSION "\n"
+    "Copyright (c) 2026 The Tarnwick developers\n"
+    "This is free software under the MIT License.\n",
+    "tarnwick: unknown option '",
+    "tarnwick: takes no arguments: '",
+    "' (see tarnwick --help)\n",
+};
+
+constexpr Texts kChinese = {
+    "用法：tarnwick [--help | --version]\n"
+    "在自己的窗口中运行任意网页游戏。\n"
+    "\n"
+    "在任何地方按 Ctrl+F1，输入游戏网页地址。下次启动时窗口按上次的位置、大小和状态恢复；\n"
+    "设置保存在 $XDG_CONFIG_HOME/tarnwick/trnwk.dll（默认为 ~/.config/tarnwick/trnwk.dll）。\n"
+    "\n"
+    "  --help     显示本帮助并退出\n"
+    "  --version  显示版本并退出\n",
+    "Tarnwick " TARNWICK_VERSION "\n"
+    "版权所有 (c) 2026 The Tarnwick developers\n"
+    "本程序是自由软件，以 MIT 许可证发布。\n",
+    "tarnwick：未知选项“",
+    "tarnwick：不接受参数：“",
+    "”（参见 tarnwick --help）\n",
+};
+
+bool IsCLocale(std::string_view locale) {
+  return locale == "C" || locale == "POSIX" || locale.starts_with("C.");
+}
+
+// The language of one locale or $LANGUAGE entry, when we have texts in it.
+std::optional<MessageLanguage> LanguageOf(std::string_view name) {
+  if (name.starts_with("zh")) return MessageLanguage::kChinese;
+  if (name.starts_with("en")) return MessageLanguage::kEnglish;
+  return std::nullopt;
+}
+
+// `utf8` in the locale's character set, if that set holds every character.
+std::optional<std::string> InLocaleCharset(const std::string& utf8) {
+  const std::string_view charset = nl_langinfo(CODESET);
+  if (charset == "UTF-8") return utf8;
+  const iconv_t converter = iconv_open(nl_langinfo(CODESET), "UTF-8");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string output(utf8.size() * 4, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* out = output.data();
+  std::size_t outLeft = output.size();
+  const bool converted = iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+  iconv_close(converter);
+  if (!converted) return std::nullopt;
+  output.resize(output.size() - outLeft);
+  return output;
+}
+
+}  // namespace
+
+MessageLanguage ChooseMessageLanguage(std::string_view messagesLocale, std::string_view languages) {
+  if (IsCLocale(messagesLocale)) return MessageLanguage::kEnglish;
+  // The first entry of $LANGUAGE in which there are texts wins.
+  while (!languages.empty()) {
+    const std::size_t colon = languages.find(':');
+    if (const auto language = LanguageOf(languages.substr(0, colon))) return *language;
+    languages = colon == std::string_view::npos ? std::string_view() : languages.substr(colon + 1);
+  }
+  return LanguageOf(messagesLocale).value_or(MessageLanguage::kEnglish);
+}
+
+CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments, MessageLanguage language) {
+  const Texts& texts = language == MessageLanguage::kChinese ? kChinese : kEnglish;
+  // The first argument decides, as with getopt: --help and --version end the
+  // program at once, whatever follows.
+  const std::string_view first = arguments.empty() ? std::string_view() : arguments.front();
+  if (first == "--help") return {0, texts.help, {}};
+  if (first == "--version") return {0, texts.version, {}};
+  const char* opening = first.starts_with("-") ? texts.unknownOption : texts.unexpectedArgument;
+  return {kUsageError, {}, std::string(opening).append(first).append(texts.closing)};
+}
+
+int RunCommandLine(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  const char* messagesLocale = std::setlocale(LC_MESSAGES, nullptr);
+  const char* languages = std::getenv("LANGUAGE");
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  CommandLineAnswer answer = AnswerArguments(
+      arguments, ChooseMessageLanguage(messagesLocale != nullptr ? messagesLocale : "C",
+                                       languages != nullptr ? languages : ""));
+  auto output = InLocaleCharset(answer.standardOutput);
+  auto error = InLocaleCharset(answer.standardError);
+  if (!output || !error) {
+    // English passes unchanged: ASCII, and the argument as it was given.
+    answer = AnswerArguments(arguments, MessageLanguage::kEnglish);
+    output = answer.standardOutput;
+    error = answer.standardError;
+  }
+  std::fputs(output->c_str(), stdout);
+  std::fputs(error->c_str(), stderr);
+  return answer.exitCode;
+}
+
+}  // namespace tarnwick::gtk

@@ -1,0 +1,33 @@
+// The Linux program's command line. The program runs without arguments;
+// --help and --version answer in the user's language, Chinese or English,
+// and end the program before any display is opened; any other argument is
+// refused with one line on standard error and exit code 2.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnwick::gtk {
+
+enum class MessageLanguage { kEnglish, kChinese };
+
+// The language that gettext would choose for texts that exist in English and
+// Chinese. `messagesLocale` is LC_MESSAGES as setlocale(LC_ALL, "") left it
+// ("C" when the environment names no installed locale); `languages` is
+// $LANGUAGE, the list that gettext reads first unless that locale is C.
+MessageLanguage ChooseMessageLanguage(std::string_view messagesLocale, std::string_view languages);
+
+// What the program prints for its arguments (UTF-8), and its exit code.
+struct CommandLineAnswer {
+  int exitCode = 0;
+  std::string standardOutput;
+  std::string standardError;
+};
+CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments, MessageLanguage language);
+
+// Answers a command line that has arguments: prints in the locale's character
+// set (English where that set holds no Chinese) and gives the exit code.
+int RunCommandLine(int argc, char** argv);
+
+}  // namespace tarnwick::gtk

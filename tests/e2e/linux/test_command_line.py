@@ -1,0 +1,69 @@
+"""tarnwick --help and --version answer in the user's language, Chinese or
+English, and exit 0 without a display (DISPLAY is unset: a program that tried
+to open one would end with the fatal error, 255); any other argument is
+refused with one line on standard error and exit code 2."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+PROGRAM = os.environ["TARNWICK_PROGRAM"]
+VERSION = os.environ["TARNWICK_VERSION"]
+
+
+class CommandLine(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # The Chinese locales in a folder of our own: the machine may have none.
+        cls.locales = tempfile.mkdtemp(prefix="tarnwick-locales-")
+        cls.addClassCleanup(shutil.rmtree, cls.locales, ignore_errors=True)
+        for charset in ("UTF-8", "GBK"):
+            subprocess.run(["localedef", "-i", "zh_CN", "-f", charset, os.path.join(cls.locales, "zh_CN." + charset)],
+                           capture_output=True)
+            assert os.path.isdir(os.path.join(cls.locales, "zh_CN." + charset)), charset
+
+    def tarnwick(self, *arguments, **locale):
+        env = {name: value for name, value in os.environ.items()
+               if not name.startswith(("LC_", "LANG")) and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(LOCPATH=self.locales, **locale)
+        return subprocess.run([PROGRAM, *arguments], env=env, capture_output=True, timeout=30)
+
+    def test_help_and_version_in_the_users_language(self):
+        cases = [
+            ("--help", dict(LANG="C.UTF-8"), "Usage: tarnwick", "utf-8"),
+            ("--help", dict(LANG="zh_CN.UTF-8"), "用法：tarnwick", "utf-8"),
+            ("--help", dict(LC_ALL="C", LANG="zh_CN.UTF-8"), "Usage: tarnwick", "utf-8"),
+            ("--help", dict(LANG="C.UTF-8", LC_MESSAGES="zh_CN.UTF-8"), "用法：tarnwick", "utf-8"),
+            ("--help", dict(LANG="C.UTF-8", LANGUAGE="zh_CN"), "Usage: tarnwick", "utf-8"),
+            ("--help", dict(LC_ALL="zh_CN.GBK"), "用法：tarnwick", "gbk"),
+            ("--version", dict(LANG="C.UTF-8"), f"Tarnwick {VERSION}\nCopyright", "utf-8"),
+            ("--version", dict(LC_ALL="zh_CN.GBK"), f"Tarnwick {VERSION}\n版权所有", "gbk"),
+        ]
+        for option, locale, opening, charset in cases:
+            with self.subTest(option=option, **locale):
+                done = self.tarnwick(option, **locale)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertTrue(done.stdout.decode(charset).startswith(opening), done.stdout)
+                self.assertEqual(done.stderr, b"")
+
+    def test_other_arguments_are_refused_with_one_line(self):
+        cases = [
+            (("--bogus",), dict(LANG="C.UTF-8"), "unknown option '--bogus'"),
+            (("--bogus", "--help"), dict(LANG="zh_CN.UTF-8"), "未知选项“--bogus”"),
+            (("example.com",), dict(LANG="C.UTF-8"), "takes no arguments: 'example.com'"),
+        ]
+        for arguments, locale, message in cases:
+            with self.subTest(arguments=arguments, **locale):
+                done = self.tarnwick(*arguments, **locale)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                error = done.stderr.decode("utf-8")
+                self.assertIn(message, error)
+                self.assertEqual(error.count("\n"), 1, error)
+                self.assertTrue(error.endswith("\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
