@@ -35,5 +35,22 @@ TEST(GbkText, BrokenInputBecomesQuestionMarks) {
   EXPECT_EQ(Utf8FromGbk("a\xC9"), "a?");
 }
 
+TEST(GbkText, AddressKeepsGbkAndPercentEncodesWhatGbkCannotHold) {
+  const Case cases[] = {
+      {"ascii stays", "http://host/a%20b?x=1#top", "http://host/a%20b?x=1#top"},
+      {"GBK stays GBK", "http://host/设置.html", "http://host/\xC9\xE8\xD6\xC3.html"},
+      {"GBK Latin stays GBK", "http://host/é", "http://host/\xA8\xA6"},
+      {"Hangul", "http://host/한.html", "http://host/%ED%95%9C.html"},
+      {"two bytes", "http://host/?q=ß", "http://host/?q=%C3%9F"},
+      {"beyond the BMP", "h/🎮", "h/%F0%9F%8E%AE"},
+      {"mixed", "设한✓b", "\xC9\xE8%ED%95%9C%E2%9C%93b"},
+      {"in the host", "http://한국.kr/", "http://%ED%95%9C%EA%B5%AD.kr/"},
+      {"broken UTF-8", "a\xE4\xB8z\xFF", "a?z?"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GbkAddressFromUtf8(c.utf8), c.gbk) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick::gtk

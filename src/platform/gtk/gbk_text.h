@@ -1,10 +1,11 @@
 // The program's texts are GBK, its ANSI code page; GTK and WebKit speak
-// UTF-8. These two conversions are the only crossing between them.
+// UTF-8. These conversions are the only crossing between them.
 //
-// Both go character by character through iconv: a character that the target
+// They go character by character through iconv: a character that the target
 // cannot hold (or a byte sequence that is not a character of the source)
 // becomes one '?', the way the code page's default character stands in on
-// Windows, and the conversion goes on with the next character.
+// Windows, and the conversion goes on with the next character. Only a typed
+// address has another stand-in, one that keeps its meaning.
 #pragma once
 
 #include <string>
@@ -14,5 +15,11 @@ namespace tarnwick::gtk {
 
 std::string GbkFromUtf8(std::string_view utf8);
 std::string Utf8FromGbk(std::string_view gbk);
+
+// An address as the player typed it, in GBK: a character that GBK can hold
+// stays as it is, so stored addresses keep their bytes; any other is
+// percent-encoded as UTF-8, as a browser's address bar sends it, so that the
+// address keeps its meaning. Bytes that make no UTF-8 character become '?'.
+std::string GbkAddressFromUtf8(std::string_view utf8);
 
 }  // namespace tarnwick::gtk

@@ -1,6 +1,8 @@
 #include "platform/gtk/gtk_prompt.h"
 
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "platform/gtk/gbk_text.h"
 #include "platform/gtk/x11_window_manager.h"
@@ -115,6 +117,7 @@ GtkPrompt::GtkPrompt(const PromptRequest& request)
   g_signal_connect(cancel, "clicked", G_CALLBACK(&GtkPrompt::OnCancelClicked), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkPrompt::OnDeleteEvent), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(&GtkPrompt::OnKeyPress), this);
+  g_signal_connect(entry_, "insert-text", G_CALLBACK(&GtkPrompt::OnInsertText), this);
 
   gtk_widget_show_all(fixed);
   gtk_widget_realize(window_);
@@ -124,6 +127,7 @@ GtkPrompt::GtkPrompt(const PromptRequest& request)
 GtkPrompt::~GtkPrompt() {
   // Our handlers go before the window does, so none of them sees a
   // half-destroyed prompt.
+  g_signal_handlers_disconnect_by_data(entry_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
   g_main_loop_unref(loop_);
@@ -137,7 +141,7 @@ std::optional<Text> GtkPrompt::Run() {
   if (outcome_ == Outcome::kOpen) g_main_loop_run(loop_);
   gtk_widget_hide(window_);
   if (outcome_ != Outcome::kConfirmed) return std::nullopt;
-  return GbkFromUtf8(gtk_entry_get_text(GTK_ENTRY(entry_)));
+  return GbkAddressFromUtf8(gtk_entry_get_text(GTK_ENTRY(entry_)));
 }
 
 void GtkPrompt::Cancel() { Finish(Outcome::kCancelled); }
@@ -165,6 +169,18 @@ gboolean GtkPrompt::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) no
   if (event->keyval != GDK_KEY_Escape) return FALSE;
   static_cast<GtkPrompt*>(self)->Finish(Outcome::kCancelled);
   return TRUE;
+}
+
+void GtkPrompt::OnInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                             gpointer self) noexcept {
+  const std::string_view inserted(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+  const std::size_t lineBreak = inserted.find_first_of("\r\n");
+  if (lineBreak == std::string_view::npos) return;
+  // The text before the break goes in instead, past this handler.
+  g_signal_stop_emission_by_name(editable, "insert-text");
+  g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(&GtkPrompt::OnInsertText), self);
+  gtk_editable_insert_text(editable, text, static_cast<gint>(lineBreak), position);
+  g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(&GtkPrompt::OnInsertText), self);
 }
 
 }  // namespace tarnwick::gtk

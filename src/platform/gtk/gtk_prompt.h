@@ -7,6 +7,12 @@
 // "确认输入(_O)" (the default: Enter in the entry presses it) and "取消(_C)".
 // Esc, the close box and Alt+F4 cancel.
 //
+// The entry is one line, like a Windows one-line edit control: text that
+// comes in with a line break (a paste, a drop) keeps only what stands before
+// the first break. What the program asks for is the game's address, so the
+// entered text comes back as an address: characters that GBK cannot hold are
+// percent-encoded rather than lost (gbk_text.h).
+//
 // The prompt is owned by the window of this program that is active when it
 // opens (the main window, or an earlier prompt), modal to it and kept above
 // it; when the program is in the background it has no owner and leaves every
@@ -47,6 +53,8 @@ class GtkPrompt {
   static void OnCancelClicked(GtkButton*, gpointer self) noexcept;
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) noexcept;
+  static void OnInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                           gpointer self) noexcept;
 
   GtkWidget* window_;  // owned by GTK as a toplevel; destroyed with this object
   GtkWidget* entry_;

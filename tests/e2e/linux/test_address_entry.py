@@ -1,0 +1,106 @@
+"""What the player puts into the address prompt: a paste that holds line
+breaks, and characters that GBK cannot hold."""
+
+import subprocess
+import unittest
+
+from tarnwick_session import CAPTION_SUFFIX, Session, gbk, settings_text, wait_until
+
+GAME_CAPTION = "小游戏" + CAPTION_SUFFIX
+
+
+def stored_address(address_bytes):
+    return gbk("[Tarnwick]\r\n地址=") + address_bytes + b"\r\n"
+
+
+class AddressEntry(unittest.TestCase):
+    def open_prompt(self, session):
+        session.key("ctrl+F1")
+        prompt = wait_until(lambda: session.prompts(), "a prompt")[0]
+        wait_until(lambda: session.active_window() == prompt, "the prompt to be active")
+        return prompt
+
+    def put_on_clipboard(self, session, text):
+        """The clipboard holds `text` while the test runs, as another
+        program that copied it holds it."""
+        owner = session._spawn(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        wait_until(lambda: session.run("xclip", "-selection", "clipboard", "-o") == text, "the clipboard")
+        return owner
+
+    def test_a_pasted_line_break_ends_the_address(self):
+        session = Session(self)
+        window = session.start()
+        session.activate(window)
+        cases = (
+            ("CR LF, a section and a key", "?1", "\r\n[Evil]\r\ninjected=1\r\n"),
+            ("LF", "?2", "\n位置=3"),
+            ("CR alone", "?3", "\r[Tarnwick]\r地址=elsewhere"),
+            ("two line breaks in a row", "?4", "\n\nmore"),
+        )
+        for name, query, after_break in cases:
+            with self.subTest(name):
+                address = session.url("game.html" + query)
+                owner = self.put_on_clipboard(session, address + after_break)
+                self.open_prompt(session)
+                session.key("ctrl+v")
+                session.key("Return")
+                wait_until(lambda: session.prompts() == [], "the prompt to close")
+                wait_until(lambda: session.settings_bytes() == settings_text(("地址", address)),
+                           "the address before the break in the file")
+                wait_until(lambda: "/game.html" + query in session.pages.requests, "the page's request")
+                session.wait_for_caption(window, GAME_CAPTION)
+                session._end(owner)
+        self.assertEqual(session.close(window), 0)
+        self.assertNotIn(b"Evil", session.settings_bytes())
+        self.assertNotIn(b"elsewhere", session.settings_bytes())
+
+    def test_characters_outside_gbk_are_percent_encoded_and_the_page_comes_back(self):
+        session = Session(self)
+        window = session.start()
+        session.activate(window)
+        # GBK's 设 stays GBK in the file; Hangul and a character beyond the
+        # BMP go as their UTF-8, as a browser sends them.
+        typed = session.url("game.html?q=设한🎮")
+        request = "/game.html?q=%E8%AE%BE%ED%95%9C%F0%9F%8E%AE"
+        stored = gbk(session.url("game.html?q=设")) + b"%ED%95%9C%F0%9F%8E%AE"
+
+        self.open_prompt(session)
+        session.run("xdotool", "type", "--delay", "60", typed, check=True)
+        session.key("Return")
+        session.wait_for_caption(window, GAME_CAPTION)
+        self.assertIn(request, session.pages.requests)
+        self.assertEqual(session.settings_bytes(), stored_address(stored))
+
+        # The prompt then holds the view's address; OK stores that, and it is
+        # the same page.
+        self.open_prompt(session)
+        session.key("Return")
+        wait_until(lambda: session.settings_bytes() != stored_address(stored), "the view's address in the file")
+        self.assertEqual(session.settings_bytes(), stored_address(b"http://" + gbk(session.url("")) + request[1:].encode()))
+        self.assertEqual(session.close(window), 0)
+
+        # The next start asks for the same page.
+        asked = session.pages.requests.count(request)
+        window = session.start()
+        session.wait_for_caption(window, GAME_CAPTION)
+        wait_until(lambda: session.pages.requests.count(request) > asked, "the same request again")
+        self.assertEqual(session.close(window), 0)
+
+    def test_a_path_outside_gbk_reaches_the_server_encoded(self):
+        session = Session(self)
+        window = session.start()
+        session.activate(window)
+        self.open_prompt(session)
+        session.run("xdotool", "type", "--delay", "60", session.url("한/ü/✓.html"), check=True)
+        session.key("Return")
+        wait_until(lambda: "/%ED%95%9C/%C3%BC/%E2%9C%93.html" in session.pages.requests, "the encoded path")
+        self.assertEqual(session.settings_bytes(),
+                         stored_address(gbk(session.url("")) + b"%ED%95%9C/" + gbk("ü") + b"/%E2%9C%93.html"))
+        self.assertEqual(session.close(window), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
