@@ -36,12 +36,14 @@ class SettingsShapes(unittest.TestCase):
         for name, make, remove in shapes:
             with self.subTest(name):
                 make()
-                before = kind(path)
-                window = self.start_and_look(session, DEFAULT_RECT)
-                self.assertEqual(session.close(window), 0)
-                self.assertEqual(kind(path), before)
-                self.assertEqual(sorted(os.listdir(path.parent)), [path.name])
-                remove()
+                try:
+                    before = kind(path)
+                    window = self.start_and_look(session, DEFAULT_RECT)
+                    self.assertEqual(session.close(window), 0)
+                    self.assertEqual(kind(path), before)
+                    self.assertEqual(sorted(os.listdir(path.parent)), [path.name])
+                finally:
+                    remove()
 
     def test_a_folder_in_place_of_the_file_while_running_is_left_alone_at_the_close(self):
         session = Session(self)
