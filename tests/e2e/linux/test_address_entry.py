@@ -21,10 +21,10 @@ class AddressEntry(unittest.TestCase):
         return prompt
 
     def put_on_clipboard(self, session, text):
-        """The clipboard holds `text` while the test runs, as another
-        program that copied it holds it."""
-        owner = session._spawn(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        """The clipboard holds `text`, as when another program copied it;
+        the returned process owns it until it is stopped."""
+        owner = session.spawn(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         owner.stdin.write(text.encode())
         owner.stdin.close()
         wait_until(lambda: session.run("xclip", "-selection", "clipboard", "-o") == text, "the clipboard")
@@ -52,7 +52,7 @@ class AddressEntry(unittest.TestCase):
                            "the address before the break in the file")
                 wait_until(lambda: "/game.html" + query in session.pages.requests, "the page's request")
                 session.wait_for_caption(window, GAME_CAPTION)
-                session._end(owner)
+                session.stop(owner)
         self.assertEqual(session.close(window), 0)
         self.assertNotIn(b"Evil", session.settings_bytes())
         self.assertNotIn(b"elsewhere", session.settings_bytes())
@@ -68,7 +68,7 @@ class AddressEntry(unittest.TestCase):
         stored = gbk(session.url("game.html?q=设")) + b"%ED%95%9C%F0%9F%8E%AE"
 
         self.open_prompt(session)
-        session.run("xdotool", "type", "--delay", "60", typed, check=True)
+        session.type(typed, delay_ms=60)
         session.key("Return")
         session.wait_for_caption(window, GAME_CAPTION)
         self.assertIn(request, session.pages.requests)
@@ -94,7 +94,7 @@ class AddressEntry(unittest.TestCase):
         window = session.start()
         session.activate(window)
         self.open_prompt(session)
-        session.run("xdotool", "type", "--delay", "60", session.url("한/ü/✓.html"), check=True)
+        session.type(session.url("한/ü/✓.html"), delay_ms=60)
         session.key("Return")
         wait_until(lambda: "/%ED%95%9C/%C3%BC/%E2%9C%93.html" in session.pages.requests, "the encoded path")
         self.assertEqual(session.settings_bytes(),
