@@ -54,7 +54,7 @@ WebKitView::WebKitView(bool softwareRendering) {
   g_signal_connect(view(), "authenticate", G_CALLBACK(&WebKitView::OnAuthenticate), this);
   g_signal_connect(view(), "permission-request", G_CALLBACK(&WebKitView::OnPermissionRequest), this);
   g_signal_connect(view(), "create", G_CALLBACK(&WebKitView::OnCreate), this);
-  g_signal_connect(view(), "web-process-terminated", G_CALLBACK(&WebKitView::OnWebProcessTerminated), this);
+  crashRecovery_.emplace(view());
 }
 
 WebKitView::~WebKitView() {
@@ -133,10 +133,6 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction*, gp
   GtkWidget* created = popup->view();
   me->popups_.push_back(std::move(popup));
   return created;
-}
-
-void WebKitView::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) noexcept {
-  webkit_web_view_reload(view);
 }
 
 void WebKitView::ClosePopup(WebKitPopup* popup) {

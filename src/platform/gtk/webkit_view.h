@@ -17,10 +17,9 @@
 //   denied);
 // - create: a page's new window opens in a separate WebKitPopup, never in
 //   the view itself, and only when the program allows it;
-// - web-process-terminated: the page is loaded again instead of staying
-//   white.
 //
-// Every download of the view's context is cancelled (DownloadGuard).
+// A web process that dies is dealt with by CrashRecovery, and every download
+// of the view's context is cancelled (DownloadGuard).
 //
 // Texts cross into the program as GBK.
 #pragma once
@@ -31,6 +30,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/gtk/crash_recovery.h"
 #include "platform/gtk/download_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/webkit_popup.h"
@@ -70,7 +70,6 @@ class WebKitView {
   static gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) noexcept;
   static gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer self) noexcept;
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self) noexcept;
-  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept;
 
   void ClosePopup(WebKitPopup* popup);
 
@@ -78,6 +77,7 @@ class WebKitView {
   GObjectPtr<WebKitWebContext> context_;
   std::optional<DownloadGuard> downloadGuard_;
   GObjectPtr<WebKitWebView> view_;
+  std::optional<CrashRecovery> crashRecovery_;
   std::list<std::unique_ptr<WebKitPopup>> popups_;
   PlatformEvents* events_ = nullptr;
   bool silent_ = false;
