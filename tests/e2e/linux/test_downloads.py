@@ -13,14 +13,14 @@ TRANSFER_SIZE = 64 * 1024 * 1024
 CHUNK = b"\0" * (64 * 1024)
 
 # The way a page starts a download (the #fragment of downloads.html), and the
-# transfer that shows it has been dealt with.
+# transfer that comes with it or after it.
 KINDS = {
     "main-attachment": "/transfer/main-attachment",
+    "frame-attachment": "/transfer/frame-attachment",
     "anchor": "/transfer/anchor",
+    "frame-anchor": "/transfer/frame-anchor",
     "data-anchor": "/transfer/after-data-anchor",
     "data-frame": "/transfer/after-data-frame",
-    "frame-attachment": "/transfer/frame-attachment",
-    "frame-anchor": "/transfer/frame-anchor",
 }
 
 # Where the program may write: its own settings, data and cache folders; the
@@ -34,9 +34,11 @@ class _Transfer:
     """An attachment served slowly enough to see whether it was taken whole."""
 
     def __init__(self):
+        self.requested = False
         self.outcome = None
 
     def __call__(self, handler):
+        self.requested = True
         handler.send_response(200)
         handler.send_header("Content-Type", "application/octet-stream")
         handler.send_header("Content-Disposition", 'attachment; filename="transfer.bin"')
@@ -76,10 +78,15 @@ class Downloads(unittest.TestCase):
         session.pages.routes[transfer_path] = transfer
 
         window = session.start()
-        wait_until(lambda: transfer.outcome, f"the transfer of {kind} to end", timeout=60)
+        # A download from a link asks for its transfer before the page goes
+        # on, unless it was cancelled first.
+        wait_until(lambda: transfer.requested or "/after-download.html" in session.pages.requests,
+                   f"the download of {kind} to be dealt with")
+        if transfer.requested:
+            wait_until(lambda: transfer.outcome, f"the transfer of {kind} to end", timeout=60)
         new = {path for path in files_under(session.home) - before if not path.startswith(OWN)}
         self.assertEqual(new, set())
-        self.assertEqual(transfer.outcome, "cut off")
+        self.assertNotEqual(transfer.outcome, "taken whole")
         self.assertEqual(session.close(window), 0)
         self.assertEqual(files_under(session.home / "tmp"), set())
 
