@@ -1,6 +1,6 @@
 """A game whose web process dies at every load: it is reloaded a few times,
 later each time, then the view says that the game stopped and loads it again
-only when the player asks."""
+only when the player asks: the page's button, F5, or a new address."""
 
 import http.server
 import os
@@ -35,19 +35,22 @@ class CrashRecovery(unittest.TestCase):
         # The page's button loads the game once more; it dies again.
         left, top, width, height = session.outer_rect(window)
         frame_left, frame_right, frame_top, frame_bottom = session.frame_extents(window)
-        session.run("xdotool", "mousemove", str(left + frame_left + (width - frame_left - frame_right) // 2),
-                    str(top + frame_top + (height - frame_top - frame_bottom) // 2), "click", "1", check=True)
+        session.click(left + frame_left + (width - frame_left - frame_right) // 2,
+                      top + frame_top + (height - frame_top - frame_bottom) // 2)
         wait_until(lambda: loads() == 5, "the game loaded again")
+        session.wait_for_caption(window, STOPPED_CAPTION)
+        # So does F5.
+        session.key("F5", window=window)
+        wait_until(lambda: loads() == 6, "the game loaded again")
         session.wait_for_caption(window, STOPPED_CAPTION)
 
         # A new address from the prompt plays.
-        session.activate(window)
-        session.key("ctrl+F1")
+        session.key("ctrl+F1", window=window)
         wait_until(session.prompts, "the prompt")
         session.type(session.url("game.html"))
         session.key("Return")
         session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
-        self.assertEqual(loads(), 5)
+        self.assertEqual(loads(), 6)
         self.assertEqual(session.close(window), 0)
 
 
