@@ -19,7 +19,7 @@ Application::~Application() {
 
 void Application::ReportFatalError(const Text& text) {
   eventsHeld_ = true;
-  platform_.ShowFatalError(text);
+  platform_.ShowFatalError(kFatalErrorTitle, text);
 }
 
 int Application::Run() {
@@ -118,9 +118,7 @@ void Application::OnGameViewDocumentComplete(const Text& address) {
   gameView_.OnDocumentComplete(*this, address);
 }
 
-void Application::OnGameViewStatusTextChanged(const Text& text) {
-  gameView_.OnStatusTextChanged(*this, text);
-}
+void Application::OnGameViewStatusTextChanged(const Text&) { gameView_.OnStatusTextChanged(*this); }
 
 void Application::OnGameViewTitleChanged(const Text& title) { gameView_.OnTitleChanged(*this, title); }
 

@@ -2,12 +2,17 @@
 // changes it: the window is created from it and moved afterwards.
 #pragma once
 
+#include <string_view>
+
 #include "platform/platform.h"
 
 namespace tarnwick {
 
 inline constexpr Rect kMainWindowDesignRect{50, 50, 50 + 380, 50 + 250};
-inline constexpr char kMainWindowDesignCaption[] = "Tarnwick Ctrl+F1设置";
+// A page's title is followed by this suffix in the caption; before the
+// first title the caption is the suffix without its dash.
+inline constexpr std::string_view kCaptionSuffix = "——Tarnwick Ctrl+F1设置";
+inline constexpr std::string_view kMainWindowDesignCaption = kCaptionSuffix.substr(std::string_view("——").size());
 
 // 标签1: exists only to own a window that receives the hotkey's feedback.
 inline constexpr Rect kHotkeyLabelDesignRect{0, 0, 40, 24};

@@ -9,10 +9,9 @@
 namespace tarnwick {
 
 bool MainWindow::Create() {
-  const WindowHandle handle = platform_.CreateMainWindow(kMainWindowDesignRect, kMainWindowDesignCaption);
+  const WindowHandle handle = platform_.CreateMainWindow(kMainWindowDesignRect, Text(kMainWindowDesignCaption));
   if (handle == 0) return false;
   Attach(handle);
-  caption_ = kMainWindowDesignCaption;
   const Rect created = OuterRect();
   if (created.Width() != kMainWindowDesignRect.Width() ||
       created.Height() != kMainWindowDesignRect.Height()) {
@@ -26,10 +25,7 @@ void MainWindow::Destroy() {
   if (Exists()) platform_.DestroyWindow(NativeHandle());
 }
 
-void MainWindow::SetCaption(const Text& caption) {
-  caption_ = caption;
-  platform_.SetCaption(NativeHandle(), caption_);
-}
+void MainWindow::SetCaption(const Text& caption) { platform_.SetCaption(NativeHandle(), caption); }
 
 std::int32_t MainWindow::State() const {
   if (platform_.IsIconic(NativeHandle())) return kStateMinimised;

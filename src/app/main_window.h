@@ -30,7 +30,6 @@ class MainWindow : public Unit {
 
   // 标题: set as the native caption at once, also when unchanged.
   void SetCaption(const Text& caption);
-  const Text& Caption() const { return caption_; }
 
   // 位置: 2 when minimised, else 3 when maximised, else 0.
   std::int32_t State() const;
@@ -43,7 +42,6 @@ class MainWindow : public Unit {
  private:
   void CentreOnPrimaryScreen();
 
-  Text caption_;
   std::int32_t state_ = kStateNormal;
 };
 

@@ -9,14 +9,6 @@
 
 namespace tarnwick {
 
-// The numbered properties the program uses.
-inline constexpr int kPropertyLeft = 0;    // 左边
-inline constexpr int kPropertyTop = 1;     // 顶边
-inline constexpr int kPropertyWidth = 2;   // 宽度
-inline constexpr int kPropertyHeight = 3;  // 高度
-inline constexpr int kPropertyCaption = 8;  // 标题 of MainWindow
-inline constexpr int kPropertyState = 18;   // 位置 of MainWindow
-
 using Coordinate = std::optional<std::int32_t>;
 
 class Unit {

@@ -133,8 +133,8 @@ class Platform {
   virtual int RunMessageLoop() = 0;
   // Posts the quit message with the exit code.
   virtual void PostQuit(int exitCode) = 0;
-  // The message box of a fatal error: no owner, error icon, title "错误".
-  virtual void ShowFatalError(const Text& text) = 0;
+  // The message box of a fatal error: no owner, the error icon, an OK button.
+  virtual void ShowFatalError(const Text& title, const Text& text) = 0;
 
   // The main window, created hidden at `outer` with its caption, styles,
   // icons and font. 0 when it cannot be created.

@@ -65,8 +65,7 @@ void GameView::OnDocumentComplete(Application& app, const Text& address) {
   RaiseWithAddress(app, kEventDocumentComplete, address);
 }
 
-void GameView::OnStatusTextChanged(Application& app, const Text& text) {
-  statusText_ = text;
+void GameView::OnStatusTextChanged(Application& app) {
   app.Raise(UnitId::kGameView, kEventStatusTextChanged);
 }
 
@@ -85,7 +84,7 @@ bool GameView::OnNewWindow(Application& app) {
 
 void OnGameTitleChanged(Application& app) {
   const Text title = app.gameView().Title();
-  app.mainWindow().SetCaption(title + kCaptionSuffix);
+  app.mainWindow().SetCaption(title + Text(kCaptionSuffix));
 }
 
 void OnMainWindowResized(Application& app) {

@@ -10,16 +10,6 @@ namespace tarnwick {
 
 class Application;
 
-// GameView's own numbered properties.
-inline constexpr int kPropertyTextSize = 8;   // 字体大小
-inline constexpr int kPropertyOffline = 9;    // 离线浏览
-inline constexpr int kPropertySilent = 10;    // 静默
-inline constexpr int kPropertyAddress = 11;   // 地址
-inline constexpr int kPropertyStatusText = 12;  // 状态条文本
-inline constexpr int kPropertyTitle = 13;     // 标题
-
-inline constexpr char kCaptionSuffix[] = "——Tarnwick Ctrl+F1设置";
-
 class GameView : public Unit {
  public:
   using Unit::Unit;
@@ -38,13 +28,12 @@ class GameView : public Unit {
   Text Address() const;
   // 标题: the title of the title event in progress, else the browser's.
   Text Title() const;
-  const Text& StatusText() const { return statusText_; }
 
   // The browser's notifications, turned into GameView's events.
   bool OnBeforeNavigate(Application& app, const Text& address);
   void OnNavigateComplete(Application& app, const Text& address);
   void OnDocumentComplete(Application& app, const Text& address);
-  void OnStatusTextChanged(Application& app, const Text& text);
+  void OnStatusTextChanged(Application& app);
   void OnTitleChanged(Application& app, const Text& title);
   bool OnNewWindow(Application& app);
 
@@ -53,7 +42,6 @@ class GameView : public Unit {
 
   std::optional<Text> eventAddress_;
   std::optional<Text> eventTitle_;
-  Text statusText_;
 };
 
 // Writes the page title, followed by the product's suffix, as the caption.

@@ -120,7 +120,7 @@ TEST_P(FailedCreationTest, ShowsTheFatalBoxRunsNoHandlerAndExitsWithMinusOne) {
   Application app(platform);
   EXPECT_EQ(app.Run(), -1);
   EXPECT_THAT(platform.CallsStartingWith("ShowFatalError"),
-              ElementsAre("ShowFatalError 运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"));
+              ElementsAre("ShowFatalError 错误 运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"));
   EXPECT_EQ(platform.calls.back(), "UninitializeProcess");
   for (const char* unexpected : {"RegisterHotKey", "GetProfileString", "WriteProfileString",
                                  "RunMessageLoop", "PostQuit", "SW_SHOW "}) {

@@ -78,7 +78,9 @@ void MemoryPlatform::PostQuit(int exitCode) {
   quitCode = exitCode;
 }
 
-void MemoryPlatform::ShowFatalError(const Text& text) { Record("ShowFatalError " + text); }
+void MemoryPlatform::ShowFatalError(const Text& title, const Text& text) {
+  Record("ShowFatalError " + title + " " + text);
+}
 
 WindowHandle MemoryPlatform::CreateMainWindow(const Rect& outer, const Text& text) {
   Record("CreateMainWindow " + Describe(outer) + " " + text);

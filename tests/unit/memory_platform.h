@@ -68,7 +68,7 @@ class MemoryPlatform : public Platform {
   void UninitializeProcess() override;
   int RunMessageLoop() override;
   void PostQuit(int exitCode) override;
-  void ShowFatalError(const Text& text) override;
+  void ShowFatalError(const Text& title, const Text& text) override;
   WindowHandle CreateMainWindow(const Rect& outer, const Text& caption) override;
   WindowHandle CreateLabel(WindowHandle parent, const Rect& rect) override;
   WindowHandle CreateWebView(WindowHandle parent, const Rect& rect) override;

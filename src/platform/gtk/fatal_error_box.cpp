@@ -4,10 +4,10 @@
 
 namespace tarnwick::gtk {
 
-void ShowFatalErrorBox(const std::string& text) {
+void ShowFatalErrorBox(const std::string& title, const std::string& text) {
   // GTK's message dialogs no longer show their type's icon: the box is
   // built here, with the error icon beside the text.
-  GtkWidget* box = gtk_dialog_new_with_buttons("错误", nullptr, GTK_DIALOG_MODAL, "OK", GTK_RESPONSE_OK, nullptr);
+  GtkWidget* box = gtk_dialog_new_with_buttons(title.c_str(), nullptr, GTK_DIALOG_MODAL, "OK", GTK_RESPONSE_OK, nullptr);
   gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
   GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);

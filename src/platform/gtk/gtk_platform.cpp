@@ -81,10 +81,10 @@ void GtkPlatform::PostQuit(int exitCode) {
   for (GtkPrompt* prompt : openPrompts_) prompt->Cancel();
 }
 
-void GtkPlatform::ShowFatalError(const Text& text) {
+void GtkPlatform::ShowFatalError(const Text& title, const Text& text) {
   const std::string message = Utf8FromGbk(text);
   if (displayOpen_) {
-    ShowFatalErrorBox(message);
+    ShowFatalErrorBox(Utf8FromGbk(title), message);
   } else {
     std::fputs(message.c_str(), stderr);
   }

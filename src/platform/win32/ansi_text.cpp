@@ -15,8 +15,6 @@ Text WideToAnsi(const wchar_t* wide, std::size_t length) {
   return result;
 }
 
-Text WideToAnsi(const std::wstring& wide) { return WideToAnsi(wide.data(), wide.size()); }
-
 Text BstrToAnsi(BSTR text) { return text == nullptr ? Text{} : WideToAnsi(text, SysStringLen(text)); }
 
 std::wstring AnsiToWide(const Text& text) {

@@ -12,7 +12,6 @@
 namespace tarnwick::win32 {
 
 Text WideToAnsi(const wchar_t* wide, std::size_t length);
-Text WideToAnsi(const std::wstring& wide);
 // A BSTR knows its own length; a null BSTR is the empty text.
 Text BstrToAnsi(BSTR text);
 std::wstring AnsiToWide(const Text& text);

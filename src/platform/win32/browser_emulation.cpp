@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/win32/program_file.h"
+
 namespace tarnwick::win32 {
 namespace {
 
@@ -28,12 +30,8 @@ class UniqueKey {
   HKEY key_ = nullptr;
 };
 
-// Wide, so that no double-byte character is mistaken for a backslash.
 std::wstring ProgramFileName() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  std::wstring full(path, length);
+  const std::wstring full = ProgramFilePath();
   const std::size_t slash = full.find_last_of(L'\\');
   return slash == std::string::npos ? full : full.substr(slash + 1);
 }

@@ -5,27 +5,16 @@
 #include <string>
 
 #include "platform/win32/browser_emulation.h"
+#include "platform/win32/program_file.h"
 #include "platform/win32/prompt_dialog.h"
 #include "platform/win32/window_handle.h"
 
 namespace tarnwick::win32 {
 namespace {
 
-constexpr char kFatalErrorTitle[] = "错误";
-
-// Makes the folder of the program file the current directory. Wide, so that
-// no trail byte of a double-byte character passes for a backslash.
+// Makes the folder of the program file the current directory.
 void EnterProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return;
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  std::wstring path = ProgramFilePath();
   const std::size_t slash = path.find_last_of(L'\\');
   if (slash == std::wstring::npos) return;
   path.resize(slash + 1);
@@ -92,8 +81,8 @@ int Win32Platform::RunMessageLoop() {
 
 void Win32Platform::PostQuit(int exitCode) { PostQuitMessage(exitCode); }
 
-void Win32Platform::ShowFatalError(const Text& text) {
-  MessageBoxA(nullptr, text.c_str(), kFatalErrorTitle, MB_ICONERROR | MB_OK);
+void Win32Platform::ShowFatalError(const Text& title, const Text& text) {
+  MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_ICONERROR | MB_OK);
 }
 
 WindowHandle Win32Platform::CreateMainWindow(const Rect& outer, const Text& caption) {

@@ -40,7 +40,7 @@ class Win32Platform final : public Platform {
   void UninitializeProcess() override;
   int RunMessageLoop() override;
   void PostQuit(int exitCode) override;
-  void ShowFatalError(const Text& text) override;
+  void ShowFatalError(const Text& title, const Text& text) override;
 
   WindowHandle CreateMainWindow(const Rect& outer, const Text& caption) override;
   WindowHandle CreateLabel(WindowHandle parent, const Rect& rect) override;

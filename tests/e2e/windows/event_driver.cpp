@@ -250,7 +250,7 @@ void CheckCaptionAndAddress(const std::wstring& serverUrl) {
 
   // The control navigates asynchronously: let it run until it reports the
   // new address, for five seconds at most.
-  const Text target = tarnwick::win32::WideToAnsi(serverUrl);
+  const Text target = tarnwick::win32::WideToAnsi(serverUrl.data(), serverUrl.size());
   platform.Navigate(view, target);
   for (const ULONGLONG end = GetTickCount64() + 5000; platform.LocationUrl(view) != target && GetTickCount64() < end;) {
     MSG pending;
