@@ -3,13 +3,14 @@
 namespace tarnwick::gtk {
 namespace {
 
-// The stopped page: the game stopped; the button loads it again.
+// The stopped page: the game stopped; the button, F5 or a new address loads
+// it again.
 constexpr char kStoppedPage[] = R"html(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>游戏已停止</title></head>
 <body style="margin:0;height:100vh;display:flex;flex-direction:column;align-items:center;justify-content:center;font:16px sans-serif;background:#fff;color:#333">
 <p>游戏网页接连意外退出，已停止自动重新载入。</p>
 <button style="font:inherit;padding:12px 48px" onclick="location.reload()">重新载入游戏</button>
-<p>也可以按 Ctrl+F1 输入新的地址。</p>
+<p>也可以按 F5 重新载入，或按 Ctrl+F1 输入新的地址。</p>
 </body></html>
 )html";
 
