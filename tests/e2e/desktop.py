@@ -313,30 +313,25 @@ class Desktop:
                 stream.close()
 
     def left_processes(self):
-        """Every process still running with this desktop's mark."""
+        """Every process with this desktop's mark that still runs."""
         found = []
         for entry in _proc_entries():
-            stat = _stat(entry)
-            if stat is None or not _has_mark(entry, self.mark):
-                continue
             try:
-                if entry.joinpath("stat").read_text().rsplit(")", 1)[1].split()[0] == "Z":
-                    continue
-            except OSError:
+                state = entry.joinpath("stat").read_text().rsplit(")", 1)[1].split()[0]
+            except (OSError, IndexError):
                 continue
-            found.append(int(entry.name))
+            if state != "Z" and _has_mark(entry, self.mark):
+                found.append(int(entry.name))
         return found
 
     def check_no_process_left(self):
-        """Fails naming every process of this desktop still running, after
+        """Fails naming every process of this desktop that still runs, after
         ending them."""
-        def left():
-            return self.left_processes()
         # A process just signalled may take a moment to go.
         deadline = time.monotonic() + 5.0
-        while left() and time.monotonic() < deadline:
+        while self.left_processes() and time.monotonic() < deadline:
             time.sleep(0.05)
-        found = {pid: command_line(pid) for pid in left()}
+        found = {pid: command_line(pid) for pid in self.left_processes()}
         _signal_all(found, signal.SIGKILL)
         if found:
             raise AssertionError("processes left behind: " +
