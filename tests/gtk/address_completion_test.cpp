@@ -18,6 +18,11 @@ TEST(AddressCompletion, CompletesAsAnAddressBar) {
       {"localhost:8761/x", "http://localhost:8761/x"},
       {" example.com/a b ", "http://example.com/a b"},
       {"/home/me/my game.html", "file:///home/me/my%20game.html"},
+      {"/home/me/设置.html", "file:///home/me/%E8%AE%BE%E7%BD%AE.html"},
+      // The prompt's escape of a character that GBK cannot hold stays one.
+      {"/home/me/%ED%95%9C.html", "file:///home/me/%ED%95%9C.html"},
+      {"/home/me/100%.html", "file:///home/me/100%25.html"},
+      {"/home/me/%zz%4", "file:///home/me/%25zz%254"},
   };
   for (const auto& [typed, expected] : cases) EXPECT_EQ(CompleteAddress(typed), expected) << typed;
 }

@@ -31,14 +31,20 @@ std::string SchemeOf(std::string_view address) {
 }
 
 // A file path as the path of a file URI: bytes outside the unreserved set
-// and "/" are percent-encoded.
+// and "/" are percent-encoded. A percent sign with two hex digits is an
+// escape already, as the prompt writes a character that GBK cannot hold,
+// and stays one.
 std::string FileUri(std::string_view path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
-  for (char ch : path) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      uri += ch;
+  const auto isHex = [&](std::size_t i) {
+    return i < path.size() && std::isxdigit(static_cast<unsigned char>(path[i]));
+  };
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const auto c = static_cast<unsigned char>(path[i]);
+    const bool escape = c == '%' && isHex(i + 1) && isHex(i + 2);
+    if (escape || std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += path[i];
     } else {
       uri += '%';
       uri += kHex[c >> 4];

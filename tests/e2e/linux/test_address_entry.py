@@ -4,7 +4,7 @@ breaks, and characters that GBK cannot hold."""
 import subprocess
 import unittest
 
-from tarnwick_session import CAPTION_SUFFIX, Session, gbk, settings_text, wait_until
+from tarnwick_session import CAPTION_SUFFIX, PAGES, Session, gbk, settings_text, wait_until
 
 GAME_CAPTION = "小游戏" + CAPTION_SUFFIX
 
@@ -99,6 +99,20 @@ class AddressEntry(unittest.TestCase):
         wait_until(lambda: "/%ED%95%9C/%C3%BC/%E2%9C%93.html" in session.pages.requests, "the encoded path")
         self.assertEqual(session.settings_bytes(),
                          stored_address(gbk(session.url("")) + b"%ED%95%9C/" + gbk("ü") + b"/%E2%9C%93.html"))
+        self.assertEqual(session.close(window), 0)
+
+    def test_a_file_path_outside_gbk_opens_the_file(self):
+        session = Session(self)
+        page = session.home / "한🎮 게임.html"
+        page.write_bytes((PAGES / "game.html").read_bytes())
+        window = session.start()
+        session.activate(window)
+        self.open_prompt(session)
+        session.type(str(page), delay_ms=60)
+        session.key("Return")
+        session.wait_for_caption(window, GAME_CAPTION)
+        self.assertEqual(session.settings_bytes(), stored_address(
+            gbk(str(session.home)) + b"/%ED%95%9C%F0%9F%8E%AE %EA%B2%8C%EC%9E%84.html"))
         self.assertEqual(session.close(window), 0)
 
 
