@@ -1,13 +1,7 @@
-// The units and their numbered events, and the table that wires an event to
-// its handler. An event without a row does nothing.
+// The units and their numbered events, and the raising of an event.
 #pragma once
 
-#include <cstdint>
-#include <span>
-
 namespace tarnwick {
-
-class Application;
 
 enum class UnitId { kMainWindow, kHotkeyLabel, kGameView };
 
@@ -29,20 +23,18 @@ inline constexpr int kEventStatusTextChanged = 6; // 状态文本被改变
 inline constexpr int kEventTitleChanged = 7;      // 标题被改变
 inline constexpr int kEventNewWindow = 9;         // 即将打开新窗口
 
-// HotkeyLabel's event.
+// HotkeyLabel's event. Its two integers, the hotkey id and 0, reach no
+// handler: the one handler ignores them.
 inline constexpr int kEventFeedback = 0;
 
-// A handler runs to completion on the GUI thread and returns nothing. The
-// feedback event's two integers reach no handler: its handler ignores them.
-using Handler = void (*)(Application&);
+// Runs the handler wired to a unit's event, at once, unless events are held
+// back; an event without a handler does nothing.
+class EventRaiser {
+ public:
+  virtual void Raise(UnitId unit, int event) = 0;
 
-struct Wiring {
-  UnitId unit;
-  int event;
-  Handler handler;
+ protected:
+  ~EventRaiser() = default;
 };
-
-// The whole wiring of the program.
-std::span<const Wiring> EventWiring();
 
 }  // namespace tarnwick

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/application.h"
 #include "app/design.h"
 #include "app/keys.h"
 
@@ -67,8 +66,6 @@ void MainWindow::ShowFirstTime() {
   }
 }
 
-void OnMainWindowFirstActivated(Application& app) {
-  TapKeys(app.platform(), kVirtualKeyShift);
-}
+void OnMainWindowFirstActivated(Platform& platform) { TapKeys(platform, kVirtualKeyShift); }
 
 }  // namespace tarnwick

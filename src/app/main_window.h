@@ -7,8 +7,6 @@
 
 namespace tarnwick {
 
-class Application;
-
 // The integer of MainWindow's 位置 property.
 enum WindowState : std::int32_t {
   kStateNormal = 0,
@@ -28,6 +26,10 @@ class MainWindow : public Unit {
   // The native window is gone (its units with it).
   void Forget() { Detach(); }
 
+  // What the window system's frame takes of the outer size: the outer size
+  // minus the client size, of the window in its normal state.
+  Size FrameAllowance() const { return platform_.FrameAllowance(NativeHandle()); }
+
   // 标题: set as the native caption at once, also when unchanged.
   void SetCaption(const Text& caption);
 
@@ -46,6 +48,6 @@ class MainWindow : public Unit {
 };
 
 // Taps Shift once, at the first activation.
-void OnMainWindowFirstActivated(Application& app);
+void OnMainWindowFirstActivated(Platform& platform);
 
 }  // namespace tarnwick

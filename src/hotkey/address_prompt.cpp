@@ -1,22 +1,21 @@
 #include "hotkey/address_prompt.h"
 
-#include "app/application.h"
 #include "hotkey/prompt.h"
 #include "settings/settings_file.h"
 
 namespace tarnwick {
 
-void OnHotkeyFeedback(Application& app) {
+void OnHotkeyFeedback(Platform& platform, GameView& gameView) {
   Text entered;
-  Text current = app.gameView().Address();
-  const bool confirmed = PromptForText(app.platform(), kAddressPromptText, {}, current, entered);
+  Text current = gameView.Address();
+  const bool confirmed = PromptForText(platform, kAddressPromptText, {}, current, entered);
   current.clear();
   // A cancelled prompt changes nothing.
   if (!confirmed) return;
   // The user may have closed the window while an ownerless prompt was open;
   // the address is kept all the same.
-  if (app.gameView().Exists()) app.gameView().Navigate(entered);
-  WriteSetting(app.platform(), kAddressKey, entered);
+  if (gameView.Exists()) gameView.Navigate(entered);
+  WriteSetting(platform, kAddressKey, entered);
 }
 
 }  // namespace tarnwick

@@ -1,14 +1,15 @@
 // Ctrl+F1's handler: the address prompt.
 #pragma once
 
-namespace tarnwick {
+#include "platform/platform.h"
+#include "view/game_view.h"
 
-class Application;
+namespace tarnwick {
 
 inline constexpr char kAddressPromptText[] = "请输入游戏网页地址：";
 
 // Asks for the game's address with the present one all selected; a
 // confirmed address is shown at once and kept for the next run.
-void OnHotkeyFeedback(Application& app);
+void OnHotkeyFeedback(Platform& platform, GameView& gameView);
 
 }  // namespace tarnwick

@@ -88,7 +88,7 @@ class PlatformEvents {
   // whether it may close; the program never refuses.
   virtual bool OnMainWindowCloseQuery() = 0;
   // The main window is being destroyed; it and its units still exist.
-  virtual void OnMainWindowDestroying() = 0;
+  virtual void OnMainWindowBeingDestroyed() = 0;
   // The main window and its units are gone.
   virtual void OnMainWindowDestroyed() = 0;
 

@@ -1,7 +1,5 @@
 #include "settings/window_settings.h"
 
-#include "app/application.h"
-#include "hotkey/hotkey_binding.h"
 #include "settings/settings_file.h"
 
 namespace tarnwick {
@@ -21,33 +19,31 @@ void SaveIntegerProperty(Platform& platform, const SettingsKey& key, ReadPropert
 
 }  // namespace
 
-void OnMainWindowCreated(Application& app) {
-  Platform& platform = app.platform();
-  MainWindow& window = app.mainWindow();
+void OnMainWindowCreated(const WindowRestore& restore) {
+  Platform& platform = restore.platform;
+  MainWindow& window = restore.mainWindow;
   const WindowHandle h = window.NativeHandle();
-  const WindowHandle l = app.hotkeyLabel().NativeHandle();
-  BindHotkey(platform, app.hotkeyBinding(), h, l, kModifierCodeCtrl, kVirtualKeyF1);
+  const WindowHandle l = restore.hotkeyLabel.NativeHandle();
+  restore.bindHotkey(h, l, kModifierCodeCtrl, kVirtualKeyF1);
   const std::int32_t left = ReadIntegerSetting(platform, kLeftKey);
   const std::int32_t top = ReadIntegerSetting(platform, kTopKey);
   const std::int32_t width = ReadIntegerSetting(platform, kWidthKey);
   const std::int32_t height = ReadIntegerSetting(platform, kHeightKey);
   window.Move(left, top, width, height);
   const Text address = ReadSetting(platform, kAddressKey);
-  app.gameView().Navigate(address);
+  restore.gameView.Navigate(address);
   const std::int32_t state = ReadIntegerSetting(platform, kStateKey);
   window.SetState(state);
 }
 
-void OnMainWindowDestroying(Application& app) {
-  Platform& platform = app.platform();
-  MainWindow& window = app.mainWindow();
-  SaveIntegerProperty(platform, kStateKey, [&] { return window.State(); });
-  const std::int32_t state = window.State();
+void OnMainWindowDestroying(Platform& platform, const MainWindow& mainWindow) {
+  SaveIntegerProperty(platform, kStateKey, [&] { return mainWindow.State(); });
+  const std::int32_t state = mainWindow.State();
   if (state == kStateMinimised || state == kStateMaximised) return;
-  SaveIntegerProperty(platform, kLeftKey, [&] { return window.Left(); });
-  SaveIntegerProperty(platform, kTopKey, [&] { return window.Top(); });
-  SaveIntegerProperty(platform, kHeightKey, [&] { return window.Height(); });
-  SaveIntegerProperty(platform, kWidthKey, [&] { return window.Width(); });
+  SaveIntegerProperty(platform, kLeftKey, [&] { return mainWindow.Left(); });
+  SaveIntegerProperty(platform, kTopKey, [&] { return mainWindow.Top(); });
+  SaveIntegerProperty(platform, kHeightKey, [&] { return mainWindow.Height(); });
+  SaveIntegerProperty(platform, kWidthKey, [&] { return mainWindow.Width(); });
 }
 
 }  // namespace tarnwick

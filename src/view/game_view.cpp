@@ -1,10 +1,8 @@
 #include "view/game_view.h"
 
-#include "app/application.h"
-#include "app/design.h"
-#include "app/events.h"
-
 #include <limits>
+
+#include "app/design.h"
 
 namespace tarnwick {
 namespace {
@@ -43,59 +41,53 @@ Text GameView::Title() const {
   return platform_.LocationName(NativeHandle());
 }
 
-void GameView::RaiseWithAddress(Application& app, int event, const Text& address) {
+void GameView::RaiseWithAddress(int event, const Text& address) {
   // Nested navigation events each see their own address; the outer one's
   // comes back when the inner one is over.
   std::optional<Text> outer = std::move(eventAddress_);
   eventAddress_ = address;
-  app.Raise(UnitId::kGameView, event);
+  events_.Raise(UnitId::kGameView, event);
   if (Exists()) eventAddress_ = std::move(outer);
 }
 
-bool GameView::OnBeforeNavigate(Application& app, const Text& address) {
-  RaiseWithAddress(app, kEventBeforeNavigate, address);
+bool GameView::OnBeforeNavigate(const Text& address) {
+  RaiseWithAddress(kEventBeforeNavigate, address);
   return true;
 }
 
-void GameView::OnNavigateComplete(Application& app, const Text& address) {
-  RaiseWithAddress(app, kEventNavigateComplete, address);
-}
+void GameView::OnNavigateComplete(const Text& address) { RaiseWithAddress(kEventNavigateComplete, address); }
 
-void GameView::OnDocumentComplete(Application& app, const Text& address) {
-  RaiseWithAddress(app, kEventDocumentComplete, address);
-}
+void GameView::OnDocumentComplete(const Text& address) { RaiseWithAddress(kEventDocumentComplete, address); }
 
-void GameView::OnStatusTextChanged(Application& app) {
-  app.Raise(UnitId::kGameView, kEventStatusTextChanged);
-}
+void GameView::OnStatusTextChanged() { events_.Raise(UnitId::kGameView, kEventStatusTextChanged); }
 
-void GameView::OnTitleChanged(Application& app, const Text& title) {
+void GameView::OnTitleChanged(const Text& title) {
   std::optional<Text> outer = std::move(eventTitle_);
   eventTitle_ = title;
-  app.Raise(UnitId::kGameView, kEventTitleChanged);
+  events_.Raise(UnitId::kGameView, kEventTitleChanged);
   // The handler may have closed the window; then nothing of the view is touched.
   if (Exists()) eventTitle_ = std::move(outer);
 }
 
-bool GameView::OnNewWindow(Application& app) {
-  app.Raise(UnitId::kGameView, kEventNewWindow);
+bool GameView::OnNewWindow() {
+  events_.Raise(UnitId::kGameView, kEventNewWindow);
   return true;
 }
 
-void OnGameTitleChanged(Application& app) {
-  const Text title = app.gameView().Title();
-  app.mainWindow().SetCaption(title + Text(kCaptionSuffix));
+void OnGameTitleChanged(const GameView& gameView, MainWindow& mainWindow) {
+  const Text title = gameView.Title();
+  mainWindow.SetCaption(title + Text(kCaptionSuffix));
 }
 
-void OnMainWindowResized(Application& app) {
+void OnMainWindowResized(const MainWindow& mainWindow, GameView& gameView) {
   // The frame allowance is what the window system's frame takes from the
   // outer size, so that the view fills the client area exactly.
-  const Size frame = app.platform().FrameAllowance(app.mainWindow().NativeHandle());
-  const double w = app.mainWindow().Width() - static_cast<double>(frame.width);
-  const double h = app.mainWindow().Height() - static_cast<double>(frame.height);
+  const Size frame = mainWindow.FrameAllowance();
+  const double w = mainWindow.Width() - static_cast<double>(frame.width);
+  const double h = mainWindow.Height() - static_cast<double>(frame.height);
   const std::int32_t height = TruncateToInt32(h);
   const std::int32_t width = TruncateToInt32(w);
-  app.gameView().Move({}, {}, width, height);
+  gameView.Move({}, {}, width, height);
 }
 
 }  // namespace tarnwick

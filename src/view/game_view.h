@@ -4,15 +4,16 @@
 
 #include <optional>
 
+#include "app/events.h"
+#include "app/main_window.h"
 #include "app/unit.h"
 
 namespace tarnwick {
 
-class Application;
-
 class GameView : public Unit {
  public:
-  using Unit::Unit;
+  // The view's events go to `events`.
+  GameView(Platform& platform, EventRaiser& events) : Unit(platform), events_(events) {}
 
   // Creates the view's window with its browser inside `parent` and applies
   // the design's browser settings; false when the browser cannot be had.
@@ -30,23 +31,24 @@ class GameView : public Unit {
   Text Title() const;
 
   // The browser's notifications, turned into GameView's events.
-  bool OnBeforeNavigate(Application& app, const Text& address);
-  void OnNavigateComplete(Application& app, const Text& address);
-  void OnDocumentComplete(Application& app, const Text& address);
-  void OnStatusTextChanged(Application& app);
-  void OnTitleChanged(Application& app, const Text& title);
-  bool OnNewWindow(Application& app);
+  bool OnBeforeNavigate(const Text& address);
+  void OnNavigateComplete(const Text& address);
+  void OnDocumentComplete(const Text& address);
+  void OnStatusTextChanged();
+  void OnTitleChanged(const Text& title);
+  bool OnNewWindow();
 
  private:
-  void RaiseWithAddress(Application& app, int event, const Text& address);
+  void RaiseWithAddress(int event, const Text& address);
 
+  EventRaiser& events_;
   std::optional<Text> eventAddress_;
   std::optional<Text> eventTitle_;
 };
 
 // Writes the page title, followed by the product's suffix, as the caption.
-void OnGameTitleChanged(Application& app);
+void OnGameTitleChanged(const GameView& gameView, MainWindow& mainWindow);
 // Makes GameView fill MainWindow's client area.
-void OnMainWindowResized(Application& app);
+void OnMainWindowResized(const MainWindow& mainWindow, GameView& gameView);
 
 }  // namespace tarnwick

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
-#include "app/events.h"
+#include "program/wiring.h"
 #include "app/fatal_error.h"
 #include "app/keys.h"
 #include "test_support.h"
@@ -350,7 +350,7 @@ TEST(Closing, SavesOnceAndExitsWithZero) {
   MemoryPlatform platform;
   platform.session = [&] {
     platform.Close();
-    platform.events().OnMainWindowDestroying();  // a late notification raises nothing
+    platform.events().OnMainWindowBeingDestroyed();  // a late notification raises nothing
   };
   Application app(platform);
   EXPECT_EQ(app.Run(), 0);

@@ -111,7 +111,7 @@ void MemoryPlatform::DestroyWindow(WindowHandle window) {
     windows_.erase(window);
     return;
   }
-  events_->OnMainWindowDestroying();
+  events_->OnMainWindowBeingDestroyed();
   windows_.clear();
   events_->OnMainWindowDestroyed();
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
+#include "program/application.h"
 #include <gtest/gtest.h>
 
 #include "memory_platform.h"

@@ -125,7 +125,7 @@ void GtkPlatform::DestroyWindow(WindowHandle window) {
   if (!IsMain(window) || destroying_) return;
   destroying_ = true;
   // The window and its units are all still there while this runs.
-  if (events_ != nullptr) events_->OnMainWindowDestroying();
+  if (events_ != nullptr) events_->OnMainWindowBeingDestroyed();
   // The hotkey's registration ends with the window.
   hotkeys_.clear();
   webView_.reset();

@@ -1,5 +1,5 @@
 // Tarnwick on Linux: the program's core on GTK, WebKitGTK and X11.
-#include "app/application.h"
+#include "program/application.h"
 #include "platform/gtk/command_line.h"
 #include "platform/gtk/gtk_platform.h"
 

@@ -2,7 +2,7 @@
 // (Application::Run); this file only puts the Win32 platform under it.
 #include <windows.h>
 
-#include "app/application.h"
+#include "program/application.h"
 #include "platform/win32/win32_platform.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

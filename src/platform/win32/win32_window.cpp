@@ -82,7 +82,7 @@ LRESULT Win32Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_QUERYENDSESSION:
       return events == nullptr || events->OnMainWindowCloseQuery() ? TRUE : FALSE;
     case WM_DESTROY:
-      if (events != nullptr) events->OnMainWindowDestroying();
+      if (events != nullptr) events->OnMainWindowBeingDestroyed();
       return 0;
     case WM_NCDESTROY: {
       SetWindowLongPtrA(window, GWLP_USERDATA, 0);

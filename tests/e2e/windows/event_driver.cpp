@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
+#include "program/application.h"
 #include "platform/win32/ansi_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_handle.h"
@@ -146,7 +146,7 @@ class Recorder final : public tarnwick::PlatformEvents {
   void OnMainWindowSizeChanged() override {}
   void OnMainWindowActivated(bool) override {}
   bool OnMainWindowCloseQuery() override { return true; }
-  void OnMainWindowDestroying() override {}
+  void OnMainWindowBeingDestroyed() override {}
   void OnMainWindowDestroyed() override {}
   void OnHotkeyPressed(std::uint32_t) override {}
   void OnHotkeyLabelFeedback() override {}

@@ -1,13 +1,11 @@
-#include "app/application.h"
+#include "program/application.h"
 
 #include "app/design.h"
-#include "app/events.h"
-#include "app/fatal_error.h"
 
 namespace tarnwick {
 
 Application::Application(Platform& platform, std::span<const Wiring> wiring)
-    : platform_(platform), wiring_(wiring), mainWindow_(platform), hotkeyLabel_(platform), gameView_(platform) {
+    : platform_(platform), wiring_(wiring), mainWindow_(platform), hotkeyLabel_(platform), gameView_(platform, *this) {
   platform_.SetEventSink(this);
   SetFatalErrorReporter(this);
 }
@@ -34,12 +32,6 @@ int Application::Run() {
   return exitCode;
 }
 
-bool Application::HotkeyLabel::Create(WindowHandle parent) {
-  const WindowHandle handle = platform_.CreateLabel(parent, kHotkeyLabelDesignRect);
-  Attach(handle);
-  return handle != 0;
-}
-
 bool Application::CreateMainWindow() {
   eventsHeld_ = true;
   if (!mainWindow_.Create()) return false;
@@ -61,6 +53,13 @@ bool Application::CreateMainWindow() {
   if (mainWindow_.Exists()) Raise(UnitId::kMainWindow, kEventSizeChanged);
   if (mainWindow_.Exists()) mainWindow_.ShowFirstTime();
   return true;
+}
+
+WindowRestore Application::windowRestore() {
+  return {platform_, mainWindow_, hotkeyLabel_, gameView_,
+          [this](WindowHandle window, WindowHandle target, int modifierCode, int keyCode) {
+            return BindHotkey(platform_, hotkeyBinding_, window, target, modifierCode, keyCode);
+          }};
 }
 
 void Application::Raise(UnitId unit, int event) {
@@ -91,7 +90,7 @@ bool Application::OnMainWindowCloseQuery() {
   return true;
 }
 
-void Application::OnMainWindowDestroying() { Raise(UnitId::kMainWindow, kEventDestroying); }
+void Application::OnMainWindowBeingDestroyed() { Raise(UnitId::kMainWindow, kEventDestroying); }
 
 void Application::OnMainWindowDestroyed() {
   const bool wasCreated = !eventsHeld_;
@@ -106,22 +105,16 @@ void Application::OnHotkeyPressed(std::uint32_t id) { ForwardHotkeyPress(platfor
 
 void Application::OnHotkeyLabelFeedback() { Raise(UnitId::kHotkeyLabel, kEventFeedback); }
 
-bool Application::OnGameViewBeforeNavigate(const Text& address) {
-  return gameView_.OnBeforeNavigate(*this, address);
-}
+bool Application::OnGameViewBeforeNavigate(const Text& address) { return gameView_.OnBeforeNavigate(address); }
 
-void Application::OnGameViewNavigateComplete(const Text& address) {
-  gameView_.OnNavigateComplete(*this, address);
-}
+void Application::OnGameViewNavigateComplete(const Text& address) { gameView_.OnNavigateComplete(address); }
 
-void Application::OnGameViewDocumentComplete(const Text& address) {
-  gameView_.OnDocumentComplete(*this, address);
-}
+void Application::OnGameViewDocumentComplete(const Text& address) { gameView_.OnDocumentComplete(address); }
 
-void Application::OnGameViewStatusTextChanged(const Text&) { gameView_.OnStatusTextChanged(*this); }
+void Application::OnGameViewStatusTextChanged(const Text&) { gameView_.OnStatusTextChanged(); }
 
-void Application::OnGameViewTitleChanged(const Text& title) { gameView_.OnTitleChanged(*this, title); }
+void Application::OnGameViewTitleChanged(const Text& title) { gameView_.OnTitleChanged(title); }
 
-bool Application::OnGameViewNewWindow() { return gameView_.OnNewWindow(*this); }
+bool Application::OnGameViewNewWindow() { return gameView_.OnNewWindow(); }
 
 }  // namespace tarnwick

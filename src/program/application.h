@@ -1,15 +1,18 @@
-// The program from start to exit: MainWindow and its units, the raising of
-// their events through the wiring, and the native notifications that raise
-// them.
+// The program from start to exit, put together from the rooms: MainWindow
+// and its units, the hotkey bindings, the raising of their events through the
+// wiring, and the native notifications that raise them.
 #pragma once
 
 #include <span>
 
 #include "app/events.h"
 #include "app/fatal_error.h"
+#include "app/hotkey_label.h"
 #include "app/main_window.h"
 #include "hotkey/hotkey_binding.h"
 #include "platform/platform.h"
+#include "program/wiring.h"
+#include "settings/window_settings.h"
 #include "view/game_view.h"
 
 namespace tarnwick {
@@ -17,7 +20,7 @@ namespace tarnwick {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = -1;
 
-class Application final : private PlatformEvents, private FatalErrorReporter {
+class Application final : public EventRaiser, private PlatformEvents, private FatalErrorReporter {
  public:
   // The wiring is the program's own unless a test gives another.
   explicit Application(Platform& platform, std::span<const Wiring> wiring = EventWiring());
@@ -33,24 +36,17 @@ class Application final : private PlatformEvents, private FatalErrorReporter {
   // created; nothing has been raised then.
   bool CreateMainWindow();
 
-  // Runs the handler wired to the unit's event, at once, unless events are
-  // held back.
-  void Raise(UnitId unit, int event);
+  void Raise(UnitId unit, int event) override;
 
+  // What the wiring hands the handlers.
   Platform& platform() { return platform_; }
   MainWindow& mainWindow() { return mainWindow_; }
   GameView& gameView() { return gameView_; }
-  Unit& hotkeyLabel() { return hotkeyLabel_; }
+  HotkeyLabel& hotkeyLabel() { return hotkeyLabel_; }
   HotkeyBindingState& hotkeyBinding() { return hotkeyBinding_; }
+  WindowRestore windowRestore();
 
  private:
-  class HotkeyLabel : public Unit {
-   public:
-    using Unit::Unit;
-    bool Create(WindowHandle parent);
-    void Forget() { Detach(); }
-  };
-
   // A fatal error raises no further event.
   void ReportFatalError(const Text& text) override;
 
@@ -58,7 +54,7 @@ class Application final : private PlatformEvents, private FatalErrorReporter {
   void OnMainWindowSizeChanged() override;
   void OnMainWindowActivated(bool active) override;
   bool OnMainWindowCloseQuery() override;
-  void OnMainWindowDestroying() override;
+  void OnMainWindowBeingDestroyed() override;
   void OnMainWindowDestroyed() override;
   void OnHotkeyPressed(std::uint32_t id) override;
   void OnHotkeyLabelFeedback() override;

@@ -1,0 +1,13 @@
+#include "app/hotkey_label.h"
+
+#include "app/design.h"
+
+namespace tarnwick {
+
+bool HotkeyLabel::Create(WindowHandle parent) {
+  const WindowHandle handle = platform_.CreateLabel(parent, kHotkeyLabelDesignRect);
+  Attach(handle);
+  return handle != 0;
+}
+
+}  // namespace tarnwick
