@@ -1,30 +1,38 @@
-; The Windows installer: tarnwick.exe and its read-me into Program Files, a
-; Start-menu shortcut, and an uninstaller listed under Apps. Writing to
-; Program Files and the machine's Start menu is what needs the administrator;
-; the program itself runs as the user.
+; The Windows installer: the licence to agree to, then tarnwick.exe, its
+; read-me and the licence into Program Files, a Start-menu shortcut, and an
+; uninstaller listed under Apps. Writing to Program Files and the machine's
+; Start menu is what needs the administrator; the program itself runs as the
+; user.
 ;
-;   makensis (paths in here are relative to this folder)
-;   makensis -DEXE=path/tarnwick.exe -DOUTFILE=path/tarnwick-1.0.0-win32-setup.exe tarnwick.nsi
+; Built by the cross build's tarnwick_installer target, which gives it the
+; project's version (paths in here are relative to this folder):
+;   makensis -DVERSION=1.2.3 -DVERSION_QUAD=1.2.3.0 -DEXE=path/tarnwick.exe
+;            -DLICENSE=path/LICENSE.txt -DOUTFILE=path/tarnwick-1.2.3-win32-setup.exe
+;            tarnwick.nsi
 Unicode true
 !include MUI2.nsh
 
+!ifndef VERSION | VERSION_QUAD | EXE | LICENSE | OUTFILE
+  !error "VERSION, VERSION_QUAD, EXE, LICENSE and OUTFILE are given on the command line"
+!endif
 !define PRODUCT Tarnwick
-!define VERSION 1.0.0
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+!define BROWSER_EMULATION_KEY "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES\${PRODUCT}"
 RequestExecutionLevel admin
 SetCompressor /SOLID lzma
-VIProductVersion 1.0.0.0
+VIProductVersion ${VERSION_QUAD}
 VIAddVersionKey /LANG=2052 ProductName "${PRODUCT}"
 VIAddVersionKey /LANG=2052 FileDescription "任意网页游戏的桌面版 安装程序"
 VIAddVersionKey /LANG=2052 FileVersion "${VERSION}"
-VIAddVersionKey /LANG=2052 LegalCopyright "The Tarnwick developers"
+VIAddVersionKey /LANG=2052 LegalCopyright "© 2026 The Tarnwick developers, MIT License"
 
 !define MUI_ICON "../tarnwick.ico"
 !define MUI_UNICON "../tarnwick.ico"
+!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tarnwick.exe"
@@ -38,6 +46,7 @@ Section "Tarnwick"
   SetOutPath "$INSTDIR"
   File "${EXE}"
   File "README.txt"
+  File "${LICENSE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   SetShellVarContext all
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tarnwick.exe"
@@ -55,7 +64,13 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\tarnwick.exe"
   Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; The standards mode that tarnwick.exe asks of the WebBrowser control at
+  ; every start (src/platform/win32/browser_emulation.cpp), for the user who
+  ; uninstalls; the key too, once nothing else is in it.
+  DeleteRegValue HKCU "${BROWSER_EMULATION_KEY}" "tarnwick.exe"
+  DeleteRegKey /ifempty HKCU "${BROWSER_EMULATION_KEY}"
 SectionEnd

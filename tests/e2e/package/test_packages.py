@@ -1,37 +1,55 @@
 """What players install: the Debian package, the Windows zip and installer.
 
 Run from tools/test after tools/package, with TARNWICK_PACKAGES naming the
-folder that holds them. The .deb is installed with apt-get when the tests run
+folder that holds them. The .deb must be clean for lintian and its AppStream
+metadata for appstreamcli; it is installed with apt-get when the tests run
 as root (into the machine itself, and removed afterwards), else unpacked into
 a folder; the installed program is started from its desktop entry under Xvfb
 and must show the demo game. The installer is run silently under Wine in a
-fresh prefix, then its uninstaller.
+fresh prefix, the installed program once, then the uninstaller, which must
+leave nothing behind. Every package carries the project's version.
 """
 
 import configparser
 import fcntl
 import gzip
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 import zipfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[3]
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+from desktop import TIMEOUT, Desktop  # noqa: E402
+
 PACKAGES = Path(os.environ.get("TARNWICK_PACKAGES", ROOT / "out"))
-DEB = PACKAGES / "tarnwick_1.0.0_amd64.deb"
-ZIP = PACKAGES / "tarnwick-1.0.0-win32.zip"
-INSTALLER = PACKAGES / "tarnwick-1.0.0-win32-setup.exe"
+# The version stands once, in the project's CMakeLists.txt.
+VERSION = re.search(r"^project\(Tarnwick VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text(), re.M).group(1)
+DEB = PACKAGES / f"tarnwick_{VERSION}_amd64.deb"
+ZIP = PACKAGES / f"tarnwick-{VERSION}-win32.zip"
+INSTALLER = PACKAGES / f"tarnwick-{VERSION}-win32-setup.exe"
+APP_ID = "org.example.tarnwick"
+DESKTOP_ENTRY = f"/usr/share/applications/{APP_ID}.desktop"
+METAINFO = f"/usr/share/metainfo/{APP_ID}.metainfo.xml"
+LICENSE = (ROOT / "LICENSE").read_text()
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnwick"
+# Where tarnwick.exe keeps the WebBrowser control's standards mode for itself.
+BROWSER_EMULATION_KEY = r"HKCU\Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
 
 
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # Unpacked, for the checks of the package's own tree.
         cls.root = Path(tempfile.mkdtemp(prefix="tarnwick-deb-"))
         cls.addClassCleanup(shutil.rmtree, cls.root, ignore_errors=True)
+        subprocess.run(["dpkg-deb", "-x", str(DEB), str(cls.root)], check=True)
         if os.geteuid() == 0:
             # One run at a time has the package installed on this machine;
             # other installs may hold dpkg's lock for a while.
@@ -45,25 +63,73 @@ class DebianPackage(unittest.TestCase):
                                 stdout=subprocess.DEVNULL)
             cls.prefix = Path("/")
         else:
-            subprocess.run(["dpkg-deb", "-x", str(DEB), str(cls.root)], check=True)
             cls.prefix = cls.root
 
     def installed(self, path):
         return self.prefix / path.lstrip("/")
 
-    def test_dependencies_come_from_the_binary(self):
-        depends = subprocess.run(["dpkg-deb", "-f", str(DEB), "Depends"], capture_output=True,
-                                 text=True, check=True).stdout
+    def test_control_fields_come_from_the_project_and_the_binary(self):
+        fields = subprocess.run(["dpkg-deb", "-f", str(DEB), "Version", "Depends"], capture_output=True,
+                                text=True, check=True).stdout
+        self.assertIn(f"Version: {VERSION}\n", fields)
         for library in ("libgtk-3-0", "libwebkit2gtk-4.1-0", "libxtst6", "libc6"):
-            self.assertIn(library, depends)
+            self.assertIn(library, fields)
 
-    def test_files_a_desktop_expects(self):
-        entry = self.installed("/usr/share/applications/tarnwick.desktop")
-        subprocess.run(["desktop-file-validate", str(entry)], check=True)
+    def test_lintian_finds_no_error_and_no_warning(self):
+        checked = subprocess.run(["lintian", "--fail-on", "error,warning", str(DEB)], capture_output=True, text=True)
+        print(f"\nlintian {DEB.name}:\n{checked.stdout}", end="", file=sys.stderr)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertEqual([line for line in checked.stdout.splitlines() if line.startswith(("E:", "W:"))], [])
+
+    def test_appstream_metadata_validates_and_names_the_desktop_entry(self):
+        # Offline: the validator would otherwise fetch the addresses it names.
+        for command in (["validate", str(self.installed(METAINFO))], ["validate-tree", str(self.root)]):
+            checked = subprocess.run(["appstreamcli", *command[:1], "--pedantic", "--no-net", *command[1:]],
+                                     capture_output=True, text=True)
+            print(f"\nappstreamcli {command[0]}:\n{checked.stdout}", end="", file=sys.stderr)
+            self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+            self.assertEqual([line for line in checked.stdout.splitlines()
+                              if line.strip().startswith(("E:", "W:"))], [])
+
+        component = ElementTree.parse(self.installed(METAINFO)).getroot()
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+
+        def texts(tag):
+            return {element.get(lang): element.text for element in component.findall(tag)}
+
+        self.assertEqual(component.findtext("id"), APP_ID)
+        self.assertEqual(component.findtext("launchable"), Path(DESKTOP_ENTRY).name)
+        entry = self.desktop_entry()
+        self.assertEqual(texts("name"), {None: entry["Name"], "zh_CN": entry["Name[zh_CN]"]})
+        self.assertEqual(set(texts("summary")), {None, "zh_CN"})
+        self.assertEqual(set(texts("description/p")), {None, "zh_CN"})
+        self.assertEqual(component.findtext("project_license"), "MIT")
+        self.assertEqual(component.findtext("metadata_license"), "MIT")
+        self.assertIsNotNone(component.find("content_rating[@type='oars-1.1']"))
+        self.assertTrue(component.findtext("screenshots/screenshot/image").startswith("https://"))
+        self.assertEqual(component.find("releases/release").get("version"), VERSION)
+
+    def test_copyright_and_changelog(self):
+        copyright_file = self.installed("/usr/share/doc/tarnwick/copyright").read_text()
+        self.assertTrue(copyright_file.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("Files: *\nCopyright: 2026 The Tarnwick developers\nLicense: Expat\n", copyright_file)
+        # The licence paragraph holds LICENSE's permission and disclaimer, line for line.
+        paragraph = copyright_file.split("\nLicense: Expat\n")[-1]
+        stated = [line[1:] if line != " ." else "" for line in paragraph.splitlines()]
+        self.assertEqual(stated, LICENSE.splitlines()[4:])
+        changelog = gzip.decompress(self.installed("/usr/share/doc/tarnwick/changelog.gz").read_bytes()).decode()
+        self.assertTrue(changelog.startswith(f"tarnwick ({VERSION}) "), changelog)
+
+    def desktop_entry(self):
         desktop = configparser.ConfigParser(interpolation=None)
         desktop.optionxform = str
-        desktop.read(entry, encoding="utf-8")
-        section = desktop["Desktop Entry"]
+        desktop.read(self.installed(DESKTOP_ENTRY), encoding="utf-8")
+        return desktop["Desktop Entry"]
+
+    def test_files_a_desktop_expects(self):
+        subprocess.run(["desktop-file-validate", str(self.installed(DESKTOP_ENTRY))], check=True)
+        section = self.desktop_entry()
         self.assertEqual(section["Name"], "Tarnwick")
         self.assertEqual(section["Name[zh_CN]"], "任意网页游戏的桌面版")
         self.assertTrue(section["Comment[zh_CN]"].startswith("任意网页游戏的桌面版"))
@@ -72,15 +138,20 @@ class DebianPackage(unittest.TestCase):
             icon = self.installed(f"/usr/share/icons/hicolor/{size}x{size}/apps/tarnwick.png")
             self.assertTrue(icon.read_bytes().startswith(b"\x89PNG"), icon)
         manual = gzip.decompress(self.installed("/usr/share/man/man6/tarnwick.6.gz").read_bytes()).decode()
-        self.assertTrue(manual.startswith(".TH TARNWICK 6"))
-        for topic in ("Ctrl+F1", "trnwk.dll", "EXIT STATUS"):
+        self.assertTrue(manual.startswith(f'.TH TARNWICK 6 "2026-12-18" "Tarnwick {VERSION}"'))
+        for topic in ("Ctrl+F1", "trnwk.dll", "OPTIONS", "EXIT STATUS", "MIT License"):
             self.assertIn(topic, manual)
 
+    def test_the_installed_program_tells_its_version_without_a_display(self):
+        env = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        done = subprocess.run([str(self.installed("/usr/games/tarnwick")), "--version"], env=dict(env, LC_ALL="C"),
+                              capture_output=True, text=True, timeout=30)
+        self.assertEqual((done.returncode, done.stdout.splitlines()[0]), (0, f"Tarnwick {VERSION}"))
+
     def test_the_installed_program_starts_from_its_entry_and_shows_the_demo(self):
-        desktop = configparser.ConfigParser(interpolation=None)
-        desktop.read(self.installed("/usr/share/applications/tarnwick.desktop"), encoding="utf-8")
-        command = desktop["Desktop Entry"]["Exec"].split()[0]
-        program = shutil.which(command, path=str(self.installed("/usr/bin")))
+        command = self.desktop_entry()["Exec"].split()[0]
+        # Games live in /usr/games, which Debian puts on every user's PATH.
+        program = shutil.which(command, path=str(self.installed("/usr/games")))
         self.assertIsNotNone(program, "the entry's command is not installed")
 
         os.environ["TARNWICK_PROGRAM"] = program
@@ -98,38 +169,61 @@ class DebianPackage(unittest.TestCase):
 
 
 class WindowsPackages(unittest.TestCase):
-    def test_zip_holds_the_program_and_its_read_me(self):
+    def test_zip_holds_the_program_its_read_me_and_the_licence(self):
         with zipfile.ZipFile(ZIP) as archive:
-            self.assertEqual(sorted(archive.namelist()), ["README.txt", "tarnwick.exe"])
+            self.assertEqual(sorted(archive.namelist()), ["LICENSE.txt", "README.txt", "tarnwick.exe"])
             self.assertTrue(archive.read("tarnwick.exe").startswith(b"MZ"))
             readme = archive.read("README.txt").decode("utf-8-sig")
-        self.assertIn("Ctrl+F1", readme)
-        self.assertIn("中文", readme)
-        self.assertIn("English", readme)
+            licence = archive.read("LICENSE.txt").decode()
+        for topic in ("Ctrl+F1", "中文", "English", "LICENSE.txt"):
+            self.assertIn(topic, readme)
+        self.assertEqual(licence, LICENSE.replace("\n", "\r\n"))
 
-    def test_installer_installs_into_program_files_and_uninstalls(self):
+    def test_installer_installs_and_the_uninstaller_leaves_nothing_behind(self):
         prefix = Path(tempfile.mkdtemp(prefix="tarnwick-nsis-"))
         self.addCleanup(shutil.rmtree, prefix, ignore_errors=True)
         env = {key: value for key, value in os.environ.items() if key != "DISPLAY"}
         env.update(WINEPREFIX=str(prefix), WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+
+        def wine(*arguments, check=True):
+            return subprocess.run(["wine", *arguments], env=env, check=check, capture_output=True, text=True,
+                                  timeout=120)
+
         subprocess.run(["wineboot", "-i"], env=env, check=True, capture_output=True, timeout=180)
-        subprocess.run(["wine", str(INSTALLER), "/S"], env=env, check=True, capture_output=True, timeout=120)
+        wine(str(INSTALLER), "/S")
         folder = prefix / "drive_c" / "Program Files" / "Tarnwick"
         shortcut = prefix / "drive_c" / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Tarnwick.lnk"
         self.assertTrue((folder / "tarnwick.exe").read_bytes().startswith(b"MZ"))
         self.assertTrue((folder / "README.txt").exists())
+        self.assertEqual((folder / "LICENSE.txt").read_bytes(), LICENSE.replace("\n", "\r\n").encode())
         self.assertTrue(shortcut.exists(), "no Start-menu shortcut")
-        key = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarnwick"
-        listed = subprocess.run(["wine", "reg", "query", key], env=env, capture_output=True, text=True)
-        self.assertIn("uninstall.exe", listed.stdout)
+        listed = wine("reg", "query", UNINSTALL_KEY).stdout
+        self.assertIn("uninstall.exe", listed)
+        self.assertRegex(listed, rf"DisplayVersion\s+REG_SZ\s+{re.escape(VERSION)}\s")
+
+        # The installed program, started once and closed, keeps the WebBrowser
+        # control's standards mode for its file name, beside another program's.
+        # It runs on a display, and so with a Wine server started anew (the
+        # installer's ran without one). The caption's Chinese depends on the
+        # locale's code page, which plays no part here.
+        subprocess.run(["wineserver", "-w"], env=env, timeout=TIMEOUT)
+        desktop = Desktop.for_test(self, env)
+        program = desktop.spawn(["wine", r"C:\Program Files\Tarnwick\tarnwick.exe"])
+        window = desktop.wait_window("^Tarnwick Ctrl.F1", visible=True, what="the installed program's window")
+        desktop.run("wmctrl", "-i", "-c", str(window))
+        self.assertEqual(program.wait(TIMEOUT), 0)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=TIMEOUT)
+        self.assertRegex(wine("reg", "query", BROWSER_EMULATION_KEY).stdout, r"tarnwick\.exe\s+REG_DWORD\s+0x2af9")
+        wine("reg", "add", BROWSER_EMULATION_KEY, "/v", "other.exe", "/t", "REG_DWORD", "/d", "11000", "/f")
 
         # In place (_?=), so that it ends before it is looked at.
-        subprocess.run(["wine", str(folder / "uninstall.exe"), "/S", r"_?=C:\Program Files\Tarnwick"],
-                       env=env, check=True, capture_output=True, timeout=120)
-        self.assertFalse((folder / "tarnwick.exe").exists())
+        wine(str(folder / "uninstall.exe"), "/S", r"_?=C:\Program Files\Tarnwick")
+        self.assertEqual(sorted(path.name for path in folder.iterdir()) if folder.exists() else [], [])
         self.assertFalse(shortcut.exists())
-        listed = subprocess.run(["wine", "reg", "query", key], env=env, capture_output=True, text=True)
-        self.assertNotIn("uninstall.exe", listed.stdout)
+        self.assertNotIn("uninstall.exe", wine("reg", "query", UNINSTALL_KEY, check=False).stdout)
+        emulation = wine("reg", "query", BROWSER_EMULATION_KEY).stdout
+        self.assertNotIn("tarnwick.exe", emulation)
+        self.assertIn("other.exe", emulation)
 
 
 if __name__ == "__main__":
