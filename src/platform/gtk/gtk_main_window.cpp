@@ -120,11 +120,11 @@ void GtkMainWindow::KeepOnSomeMonitor() {
 }
 
 // What the window manager made of the window: the frame as the X server
-// has it now. An iconified window keeps the rectangle it had. Whether the
-// size changed.
+// has it now. An iconified window keeps the rectangle it had, and so does a
+// window while the page is fullscreen. Whether the size changed.
 bool GtkMainWindow::SyncOuterRectFromFrame() {
   GdkWindow* window = gtk_widget_get_window(widget());
-  if (window == nullptr || !gtk_widget_get_mapped(widget()) || IsIconic()) return false;
+  if (window == nullptr || !gtk_widget_get_mapped(widget()) || IsIconic() || fullscreen_.active()) return false;
   FrameExtents extents;
   if (!IsZoomed() && ReadFrameExtents(window, extents) && extents != extents_) {
     extents_ = extents;
@@ -182,13 +182,28 @@ void GtkMainWindow::Flush() {
   gdk_display_flush(gtk_widget_get_display(widget()));
 }
 
+void GtkMainWindow::PageRequestsFullscreen() { fullscreen_.Requested({outer_, IsZoomed()}); }
+
+std::optional<Size> GtkMainWindow::FullscreenClientSize() const {
+  GdkWindow* window = gtk_widget_get_window(widget());
+  if (!fullscreen_.active() || window == nullptr) return std::nullopt;
+  return Size{gdk_window_get_width(window), gdk_window_get_height(window)};
+}
+
 // --- Signals -------------------------------------------------------------
 
 // Minimising, maximising and restoring are size notifications, also when
-// the frame has not changed its size (yet).
+// the frame has not changed its size (yet). Going fullscreen and coming back
+// change nothing the window reports: only the page's layout follows them.
 void GtkMainWindow::OnStateChanged() {
+  const bool wasFullscreen = fullscreen_.active();
+  fullscreen_.Reported(state_->fullscreen(), {outer_, reported_.zoomed});
+  if (wasFullscreen != fullscreen_.active()) platform_.PlaceWebView();
+  const ReportedState now{IsIconic(), IsZoomed()};
+  const bool changed = now != reported_;
+  reported_ = now;
   PlatformEvents* events = platform_.events();
-  if (!SyncOuterRectFromFrame() && events != nullptr) events->OnMainWindowSizeChanged();
+  if (!SyncOuterRectFromFrame() && changed && events != nullptr) events->OnMainWindowSizeChanged();
 }
 
 void GtkMainWindow::OnActiveChanged(bool active) {
@@ -209,7 +224,12 @@ gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noex
 }
 
 gboolean GtkMainWindow::OnConfigureEvent(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept {
-  static_cast<GtkMainWindow*>(self)->SyncOuterRectFromFrame();
+  auto* main = static_cast<GtkMainWindow*>(self);
+  if (main->fullscreen_.active()) {
+    main->platform_.PlaceWebView();
+  } else {
+    main->SyncOuterRectFromFrame();
+  }
   return FALSE;
 }
 

@@ -17,6 +17,11 @@
 // when it is first shown, and no window gets smaller than Windows' minimum
 // tracking size (window_placement.h).
 //
+// A page's fullscreen is a state of its own (fullscreen_state.h): the
+// window then reports the rectangle and maximised state it had before, and
+// GameView's browser fills the fullscreen client area, laid out by the
+// platform whenever that area changes.
+//
 // Signals: delete-event is the close query (a close is never refused, the
 // platform then destroys the window), configure-event the frame's new
 // rectangle; the state and activation come from WindowStateSignals.
@@ -25,7 +30,9 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 
+#include "platform/gtk/fullscreen_state.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/window_state_signals.h"
 #include "platform/gtk/x11_window_manager.h"
@@ -59,7 +66,12 @@ class GtkMainWindow {
   void Show(ShowCommand command);
   bool IsVisible() const;
   bool IsIconic() const { return state_->iconic(); }
-  bool IsZoomed() const { return state_->zoomed(); }
+  // Maximised; while the page is fullscreen, whether it was before.
+  bool IsZoomed() const { return fullscreen_.active() ? fullscreen_.before().zoomed : state_->zoomed(); }
+  // The page asks for fullscreen; the window manager is yet to act.
+  void PageRequestsFullscreen();
+  // The client area while the page is fullscreen; nothing otherwise.
+  std::optional<Size> FullscreenClientSize() const;
   // Gets the requests that are waiting out to the X server.
   void Flush();
 
@@ -84,6 +96,14 @@ class GtkMainWindow {
   std::unique_ptr<WindowStateSignals> state_;
   Rect outer_;
   FrameExtents extents_;
+  FullscreenState fullscreen_;
+  // The state the window reported last.
+  struct ReportedState {
+    bool iconic = false;
+    bool zoomed = false;
+    friend bool operator==(const ReportedState&, const ReportedState&) = default;
+  };
+  ReportedState reported_;
 };
 
 }  // namespace tarnwick::gtk

@@ -31,6 +31,7 @@ GtkPlatform::GtkPlatform() = default;
 
 GtkPlatform::~GtkPlatform() {
   hotkeys_.clear();
+  pageFullscreen_.reset();
   webView_.reset();
   label_.reset();
   mainWindow_.reset();
@@ -116,6 +117,8 @@ WindowHandle GtkPlatform::CreateWebView(WindowHandle parent, const Rect& rect) {
   webViewRect_ = rect;
   SetUnitSize(view, rect);
   gtk_layout_put(mainWindow_->layout(), view, rect.left, rect.top);
+  pageFullscreen_ = std::make_unique<PageFullscreen>(WEBKIT_WEB_VIEW(view),
+                                                     [this] { mainWindow_->PageRequestsFullscreen(); });
   // The keyboard focus goes to the browser whenever the window gets it.
   gtk_widget_grab_focus(view);
   return kWebViewHandle;
@@ -128,6 +131,8 @@ void GtkPlatform::DestroyWindow(WindowHandle window) {
   if (events_ != nullptr) events_->OnMainWindowBeingDestroyed();
   // The hotkey's registration ends with the window.
   hotkeys_.clear();
+  if (pageFullscreen_) pageFullscreen_->PrepareForViewEnd();
+  pageFullscreen_.reset();
   webView_.reset();
   if (label_) gtk_container_remove(GTK_CONTAINER(mainWindow_->layout()), label_.get());
   label_.reset();
@@ -163,9 +168,21 @@ void GtkPlatform::MoveWindow(WindowHandle window, const Rect& outer) {
   Rect* rect = UnitRect(window);
   if (rect == nullptr) return;
   *rect = outer;
+  if (window == kWebViewHandle) {
+    PlaceWebView();
+    return;
+  }
   GtkWidget* widget = UnitWidget(window);
   SetUnitSize(widget, outer);
   gtk_layout_move(mainWindow_->layout(), widget, outer.left, outer.top);
+}
+
+void GtkPlatform::PlaceWebView() {
+  if (!webView_ || !mainWindow_) return;
+  const std::optional<Size> fullscreen = mainWindow_->FullscreenClientSize();
+  const Rect rect = fullscreen ? Rect{0, 0, fullscreen->width, fullscreen->height} : webViewRect_;
+  SetUnitSize(webView_->widget(), rect);
+  gtk_layout_move(mainWindow_->layout(), webView_->widget(), rect.left, rect.top);
 }
 
 void GtkPlatform::SetWindowPosition(WindowHandle window, std::int32_t left, std::int32_t top) {

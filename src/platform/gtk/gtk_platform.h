@@ -17,6 +17,7 @@
 
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_main_window.h"
+#include "platform/gtk/page_fullscreen.h"
 #include "platform/gtk/webkit_view.h"
 #include "platform/gtk/hotkey_presses.h"
 #include "platform/gtk/x11_hotkey.h"
@@ -40,6 +41,10 @@ class GtkPlatform final : public Platform {
 
   // Where the native notifications go; null before SetEventSink.
   PlatformEvents* events() const { return events_; }
+  // Puts GameView's browser where it belongs now: at the rectangle the
+  // program gave it, or over the whole client area while the page is
+  // fullscreen.
+  void PlaceWebView();
   // Whether the window of a handle exists now.
   bool Exists(WindowHandle window) const;
 
@@ -105,6 +110,7 @@ class GtkPlatform final : public Platform {
   GObjectPtr<GtkWidget> label_;
   Rect labelRect_;
   std::unique_ptr<WebKitView> webView_;
+  std::unique_ptr<PageFullscreen> pageFullscreen_;
   Rect webViewRect_;
 
   std::vector<std::unique_ptr<X11Hotkey>> hotkeys_;

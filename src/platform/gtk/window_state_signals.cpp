@@ -14,9 +14,11 @@ gboolean WindowStateSignals::OnWindowStateEvent(GtkWidget*, GdkEventWindowState*
   auto* signals = static_cast<WindowStateSignals*>(self);
   const bool iconic = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
   const bool zoomed = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
-  if (iconic == signals->iconic_ && zoomed == signals->zoomed_) return FALSE;
+  const bool fullscreen = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  if (iconic == signals->iconic_ && zoomed == signals->zoomed_ && fullscreen == signals->fullscreen_) return FALSE;
   signals->iconic_ = iconic;
   signals->zoomed_ = zoomed;
+  signals->fullscreen_ = fullscreen;
   signals->handlers_.stateChanged();
   return FALSE;
 }

@@ -1,6 +1,6 @@
 // The main window's state as the window manager reports it.
 //
-// Iconified and maximised come through window-state-event; activation
+// Iconified, maximised and fullscreen come through window-state-event; activation
 // through notify::is-active (GDK's focused flag stays set while the window
 // is iconified, so it cannot tell activation). Each change is handed to the
 // owner as it comes, and only a change: a repeated report is dropped.
@@ -15,7 +15,7 @@ namespace tarnwick::gtk {
 class WindowStateSignals {
  public:
   struct Handlers {
-    // The iconified or maximised state changed.
+    // The iconified, maximised or fullscreen state changed.
     std::function<void()> stateChanged;
     // The window became active or inactive.
     std::function<void(bool active)> activeChanged;
@@ -29,6 +29,7 @@ class WindowStateSignals {
 
   bool iconic() const { return iconic_; }
   bool zoomed() const { return zoomed_; }
+  bool fullscreen() const { return fullscreen_; }
 
  private:
   static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self) noexcept;
@@ -38,6 +39,7 @@ class WindowStateSignals {
   Handlers handlers_;
   bool iconic_ = false;
   bool zoomed_ = false;
+  bool fullscreen_ = false;
   bool active_ = false;
 };
 

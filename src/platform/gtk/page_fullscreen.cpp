@@ -1,0 +1,27 @@
+#include "platform/gtk/page_fullscreen.h"
+
+namespace tarnwick::gtk {
+
+PageFullscreen::PageFullscreen(WebKitWebView* view, std::function<void()> onRequest)
+    : view_(view), onRequest_(std::move(onRequest)) {
+  g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(&PageFullscreen::OnEnterFullscreen), this);
+}
+
+PageFullscreen::~PageFullscreen() { g_signal_handlers_disconnect_by_data(view_, this); }
+
+void PageFullscreen::PrepareForViewEnd() {
+  if (!hasBeenFullscreen_) return;
+  const guint terminated = g_signal_lookup("web-process-terminated", WEBKIT_TYPE_WEB_VIEW);
+  g_signal_handlers_block_matched(view_, G_SIGNAL_MATCH_ID, terminated, 0, nullptr, nullptr, nullptr);
+  webkit_web_view_terminate_web_process(view_);
+}
+
+gboolean PageFullscreen::OnEnterFullscreen(WebKitWebView*, gpointer self) noexcept {
+  auto* fullscreen = static_cast<PageFullscreen*>(self);
+  fullscreen->hasBeenFullscreen_ = true;
+  fullscreen->onRequest_();
+  // WebKit goes on and fullscreens the window.
+  return FALSE;
+}
+
+}  // namespace tarnwick::gtk

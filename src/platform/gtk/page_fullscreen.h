@@ -1,0 +1,40 @@
+// A page's fullscreen (the Fullscreen API) in GameView's browser.
+//
+// WebKit announces a page's request with enter-fullscreen and then
+// fullscreens the toplevel window itself; the request is handed on at once,
+// before the window manager has done anything, so that the main window can
+// keep what it was (fullscreen_state.h).
+//
+// WebKitGTK (2.50, GTK 3) crashes in the main loop soon after the view of a
+// page that has ever been fullscreen is destroyed while the page's web
+// process still runs. So before such a view goes its web process is ended,
+// and the reload that follows an ended web process is held back: the view
+// is going.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+
+namespace tarnwick::gtk {
+
+class PageFullscreen {
+ public:
+  // Listens to `view` until destroyed; the view must outlive it.
+  PageFullscreen(WebKitWebView* view, std::function<void()> onRequest);
+  ~PageFullscreen();
+  PageFullscreen(const PageFullscreen&) = delete;
+  PageFullscreen& operator=(const PageFullscreen&) = delete;
+
+  // Right before the view is destroyed.
+  void PrepareForViewEnd();
+
+ private:
+  static gboolean OnEnterFullscreen(WebKitWebView*, gpointer self) noexcept;
+
+  WebKitWebView* view_;
+  std::function<void()> onRequest_;
+  bool hasBeenFullscreen_ = false;
+};
+
+}  // namespace tarnwick::gtk

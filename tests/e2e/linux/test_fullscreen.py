@@ -1,0 +1,72 @@
+"""A page in fullscreen: a state of the window of its own.
+
+The page (fullscreen.html) goes fullscreen when the player presses F and
+leaves it on X. From each starting state the page must fill the screen,
+the window must come back to where and how it was, and a close while the
+page is fullscreen, by the window manager or by Alt+F4, must end the
+program normally and save the window as it was before fullscreen.
+"""
+
+import unittest
+
+from tarnwick_session import CAPTION_SUFFIX, SCREEN, Session, settings_text, wait_until
+
+SAVED = (120, 90, 700, 500)
+GREEN = b"\x00\xff\x00"
+
+
+def saved_file(state, rect, address):
+    left, top, width, height = rect
+    return settings_text(("位置", state), ("左边", left), ("顶边", top), ("高度", height), ("宽度", width),
+                         ("地址", address))
+
+
+class Fullscreen(unittest.TestCase):
+    def test_the_page_fills_the_screen_and_the_window_comes_back_as_it_was(self):
+        # Starting state, stored rectangle, and how the player closes the window.
+        cases = [
+            ("normal", 0, SAVED, "close button"),
+            ("normal", 0, SAVED, "Alt+F4"),
+            ("maximised", 3, SAVED, "Alt+F4"),
+            ("screen-sized", 0, (0, 0) + SCREEN, "close button"),
+        ]
+        for name, state, rect, closing in cases:
+            with self.subTest(start=name, close=closing):
+                session = Session(self)
+                address = session.url("fullscreen.html")
+                session.write_settings(saved_file(state, rect, address))
+                window = session.start()
+                session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
+                wait_until(lambda: session.is_maximised(window) == (state == 3), f"the window {name}")
+                before = session.outer_rect(window)
+
+                self.go_fullscreen(session, window)
+                session.key("x", window=window)
+                session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
+                wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in session.net_wm_state(window),
+                           "the window out of fullscreen")
+                wait_until(lambda: session.outer_rect(window) == before, "the window back in its place")
+                self.assertEqual(session.is_maximised(window), state == 3)
+
+                # Closed while the page is fullscreen: saved as it was before.
+                self.go_fullscreen(session, window)
+                if closing == "Alt+F4":
+                    session.key("alt+F4", window=window)
+                    self.assertEqual(session.wait_for_exit(), 0)
+                else:
+                    self.assertEqual(session.close(window), 0)
+                self.assertEqual(session.settings_bytes(), saved_file(state, rect, address))
+
+    def go_fullscreen(self, session, window):
+        session.key("f", window=window)
+        session.wait_for_caption(window, "全屏页 fullscreen" + CAPTION_SUFFIX)
+        wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in session.net_wm_state(window), "the window fullscreen")
+
+        def page_fills_the_screen():
+            pixels = session.client_pixels(window)
+            return len(pixels) == SCREEN[0] * SCREEN[1] * 3 and pixels == GREEN * (SCREEN[0] * SCREEN[1])
+        wait_until(page_fills_the_screen, "the page over the whole screen")
+
+
+if __name__ == "__main__":
+    unittest.main()
