@@ -23,37 +23,30 @@ constexpr char kPendingScrollKey[] = "tarnwick-pending-zoom-scroll";
 
 enum class Zoom { kIn, kOut, kReset };
 
-void SetZoom(WebKitWebView* view, double level) {
-  // The whole page zooms, not only its text.
-  webkit_settings_set_zoom_text_only(webkit_web_view_get_settings(view), FALSE);
-  webkit_web_view_set_zoom_level(view, level);
-}
-
-void ApplyZoom(WebKitWebView* view, Zoom zoom) {
-  const double current = webkit_web_view_get_zoom_level(view);
-  double level = current;
+// The zoom level one step in or out from `current`, or the page's own size.
+double ZoomLevelAfter(double current, Zoom zoom) {
   switch (zoom) {
     case Zoom::kIn:
       for (const double step : kZoomSteps) {
-        if (step > current + kSameStep) {
-          level = step;
-          break;
-        }
+        if (step > current + kSameStep) return step;
       }
-      break;
+      return current;
     case Zoom::kOut:
       for (auto step = std::rbegin(kZoomSteps); step != std::rend(kZoomSteps); ++step) {
-        if (*step < current - kSameStep) {
-          level = *step;
-          break;
-        }
+        if (*step < current - kSameStep) return *step;
       }
-      break;
+      return current;
     case Zoom::kReset:
-      level = kOwnSize;
-      break;
+      return kOwnSize;
   }
-  SetZoom(view, level);
+  return current;
+}
+
+void ApplyZoom(WebKitWebView* view, Zoom zoom) {
+  // The whole page zooms, not only its text; the text size the view was
+  // given at creation is medium, the page's own, so nothing of it is lost.
+  webkit_settings_set_zoom_text_only(webkit_web_view_get_settings(view), FALSE);
+  webkit_web_view_set_zoom_level(view, ZoomLevelAfter(webkit_web_view_get_zoom_level(view), zoom));
 }
 
 // The modifiers that choose a key's meaning; Shift is not among them, so
@@ -100,6 +93,7 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) noexcept {
       ApplyZoom(view, Zoom::kOut);
       return TRUE;
     case GDK_SCROLL_SMOOTH: {
+      if (event->delta_y == 0) return FALSE;
       auto* pending = static_cast<double*>(g_object_get_data(G_OBJECT(view), kPendingScrollKey));
       *pending += event->delta_y;
       while (std::fabs(*pending) >= kScrollPerStep) {
@@ -109,7 +103,7 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) noexcept {
       return TRUE;
     }
     default:
-      return TRUE;
+      return FALSE;
   }
 }
 
