@@ -180,10 +180,24 @@ std::vector<Line> SplitLines(std::string_view contents) {
 }
 
 // The line end of new and changed lines: the file's own when all its lines
-// end in CR alone, CR LF otherwise.
+// end alike, in CR alone or in LF alone; CR LF otherwise, and in a new file.
 std::string_view LineEndOf(std::string_view contents) {
-  return contents.find('\n') == std::string_view::npos && contents.find('\r') != std::string_view::npos ? "\r"
-                                                                                                       : "\r\n";
+  bool carriageReturn = false;
+  bool lineFeed = false;
+  bool both = false;
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    if (contents[i] == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n') {
+      both = true;
+      ++i;
+    } else if (contents[i] == '\r') {
+      carriageReturn = true;
+    } else if (contents[i] == '\n') {
+      lineFeed = true;
+    }
+  }
+  if (carriageReturn && !lineFeed && !both) return "\r";
+  if (lineFeed && !carriageReturn && !both) return "\n";
+  return "\r\n";
 }
 
 std::string_view TextOf(std::string_view contents, const Line& line) {

@@ -7,9 +7,9 @@
 // exactly); blanks around names and values do not count; a value in matching
 // single or double quotes reads without them. Lines the program does not
 // change, and other sections, are kept byte for byte. A changed or new line
-// ends as the file's lines do: CR alone in a file whose lines all end in CR,
-// CR LF otherwise. A new key goes at the end of its section, a new section at
-// the end of the file.
+// ends as the file's lines do when they all end alike (CR alone, LF alone or
+// CR LF), and in CR LF in a new or mixed file. A new key goes at the end of
+// its section, a new section at the end of the file.
 //
 // The file is in the ANSI code page (GBK), or in UTF-16 when it starts with
 // a UTF-16 byte-order mark (FF FE little-endian, FE FF big-endian); a change
