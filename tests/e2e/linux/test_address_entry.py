@@ -89,16 +89,28 @@ class AddressEntry(unittest.TestCase):
         wait_until(lambda: session.pages.requests.count(request) > asked, "the same request again")
         self.assertEqual(session.close(window), 0)
 
-    def test_a_path_outside_gbk_reaches_the_server_encoded(self):
+    def test_a_path_or_a_host_outside_gbk_reaches_the_server(self):
         session = Session(self)
         window = session.start()
         session.activate(window)
-        self.open_prompt(session)
-        session.type(session.url("한/ü/✓.html"), delay_ms=60)
-        session.key("Return")
-        wait_until(lambda: "/%ED%95%9C/%C3%BC/%E2%9C%93.html" in session.pages.requests, "the encoded path")
-        self.assertEqual(session.settings_bytes(),
-                         stored_address(gbk(session.url("")) + b"%ED%95%9C/" + gbk("ü") + b"/%E2%9C%93.html"))
+        port = session.pages.port
+        cases = (
+            # typed, the request the server sees, the address stored
+            ("path", session.url("한/ü/✓.html"), "/%ED%95%9C/%C3%BC/%E2%9C%93.html",
+             gbk(session.url("")) + b"%ED%95%9C/" + gbk("ü") + b"/%E2%9C%93.html"),
+            # A name under localhost is this machine: the host reaches the
+            # resolver as its IDNA form.
+            ("host", f"http://한국.localhost:{port}/game.html?host", "/game.html?host",
+             f"http://%ED%95%9C%EA%B5%AD.localhost:{port}/game.html?host".encode()),
+        )
+        for name, typed, request, stored in cases:
+            with self.subTest(name):
+                self.open_prompt(session)
+                session.type(typed, delay_ms=60)
+                session.key("Return")
+                wait_until(lambda: request in session.pages.requests, "the request")
+                self.assertEqual(session.settings_bytes(), stored_address(stored))
+        session.wait_for_caption(window, GAME_CAPTION)
         self.assertEqual(session.close(window), 0)
 
     def test_a_file_path_outside_gbk_opens_the_file(self):
