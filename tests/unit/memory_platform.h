@@ -1,4 +1,4 @@
-// An in-memory platform for the core's tests: windows, messages, the prompt,
+// An in-memory platform for the core's tests: windows, hotkeys, the prompt,
 // the keyboard and the profile functions kept in memory. Every call the core
 // makes is recorded as a readable line, and notifications follow the native
 // order (a move reports its move, then its size change, during the call).
