@@ -190,6 +190,15 @@ std::optional<Size> GtkMainWindow::FullscreenClientSize() const {
   return Size{gdk_window_get_width(window), gdk_window_get_height(window)};
 }
 
+void GtkMainWindow::Close() {
+  SyncOuterRectFromFrame();
+  GtkPlatform& platform = platform_;
+  // Nothing of the window is touched once the platform has destroyed it.
+  if (platform.events() == nullptr || platform.events()->OnMainWindowCloseQuery()) {
+    platform.DestroyWindow(GtkPlatform::kMainHandle);
+  }
+}
+
 // --- Signals -------------------------------------------------------------
 
 // Minimising, maximising and restoring are size notifications, also when
@@ -211,15 +220,7 @@ void GtkMainWindow::OnActiveChanged(bool active) {
 }
 
 gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
-  auto* main = static_cast<GtkMainWindow*>(self);
-  // The rectangle as it stands when the user closes, for the save.
-  main->SyncOuterRectFromFrame();
-  GtkPlatform& platform = main->platform_;
-  // The window is gone once the platform has destroyed it: nothing of it is
-  // touched after this.
-  if (platform.events() == nullptr || platform.events()->OnMainWindowCloseQuery()) {
-    platform.DestroyWindow(GtkPlatform::kMainHandle);
-  }
+  static_cast<GtkMainWindow*>(self)->Close();
   return TRUE;
 }
 

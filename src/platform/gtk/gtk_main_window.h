@@ -74,6 +74,10 @@ class GtkMainWindow {
   std::optional<Size> FullscreenClientSize() const;
   // Gets the requests that are waiting out to the X server.
   void Flush();
+  // Closes the window as a close request does: the rectangle as it stands
+  // now is kept for the save, and the platform destroys the window, which
+  // is gone when this returns.
+  void Close();
 
  private:
   explicit GtkMainWindow(GtkPlatform& platform);

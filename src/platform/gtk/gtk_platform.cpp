@@ -62,6 +62,20 @@ void GtkPlatform::InitializeProcess() {
   // The hotkey, the Shift tap and the frame extents are X11's.
   gdk_set_allowed_backends("x11");
   displayOpen_ = gtk_init_check(nullptr, nullptr) != FALSE;
+  // The end of the session closes the window, as the player would.
+  if (displayOpen_) {
+    sessionEnd_ = std::make_unique<SessionEndWatch>(SessionEndWatch::Handlers{
+        [this] {
+          if (!mainWindow_ || destroying_) return false;
+          mainWindow_->Close();
+          return true;
+        },
+        [this] {
+          if (!mainWindow_ || destroying_) return;
+          destroying_ = true;
+          if (events_ != nullptr) events_->OnMainWindowBeingDestroyed();
+        }});
+  }
 }
 
 void GtkPlatform::UninitializeProcess() {

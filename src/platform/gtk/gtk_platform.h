@@ -18,6 +18,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/page_fullscreen.h"
+#include "platform/gtk/session_end_watch.h"
 #include "platform/gtk/webkit_view.h"
 #include "platform/gtk/hotkey_presses.h"
 #include "platform/gtk/x11_hotkey.h"
@@ -105,6 +106,7 @@ class GtkPlatform final : public Platform {
   bool quitPosted_ = false;
   int exitCode_ = 0;
 
+  std::unique_ptr<SessionEndWatch> sessionEnd_;
   std::unique_ptr<GtkMainWindow> mainWindow_;
   bool destroying_ = false;
   GObjectPtr<GtkWidget> label_;

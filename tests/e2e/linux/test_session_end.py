@@ -1,0 +1,63 @@
+"""The session ends with the game open: log-off or shut-down.
+
+Nobody closes the window then: the program is sent SIGTERM, SIGHUP or
+SIGINT, or the X server goes away under it. Each must save the window as a
+close does, so that the next start shows the window of this session.
+"""
+
+import os
+import signal
+import unittest
+
+from tarnwick_session import PROGRAM, Session, descendants, settings_text, wait_until
+from desktop import command_line  # noqa: E402  (found through tarnwick_session)
+
+SAVED = (120, 90, 700, 500)
+
+
+def saved_file(state, rect):
+    left, top, width, height = rect
+    return settings_text(("位置", state), ("左边", left), ("顶边", top), ("高度", height), ("宽度", width))
+
+
+def send_to_program(number):
+    def send(session):
+        pid = next(pid for pid in descendants(session.program.pid) if command_line(pid).split()[0] == PROGRAM)
+        os.kill(pid, number)
+    return send
+
+
+def stop_x_server(session):
+    # The desktop's first process is its X server.
+    session._processes[0].terminate()
+
+
+class SessionEnd(unittest.TestCase):
+    def test_the_window_is_saved_as_at_a_close(self):
+        cases = [
+            ("SIGTERM", send_to_program(signal.SIGTERM)),
+            ("SIGHUP", send_to_program(signal.SIGHUP)),
+            ("SIGINT", send_to_program(signal.SIGINT)),
+            ("the X server goes away", stop_x_server),
+        ]
+        for name, end_session in cases:
+            with self.subTest(name):
+                session = Session(self)
+                session.write_settings(saved_file(0, SAVED))
+                window = session.start()
+                wait_until(lambda: session.is_viewable(window), "the window to be shown")
+                # The player moves and resizes the window during the session.
+                session.run("xdotool", "windowsize", str(window), "640", "420", check=True)
+                session.run("xdotool", "windowmove", str(window), "333", "222", check=True)
+                wait_until(lambda: session.outer_rect(window)[:2] != SAVED[:2], "the window to move")
+                wait_until(lambda: session.outer_rect(window)[2] != SAVED[2], "the window to be resized")
+                moved = session.outer_rect(window)
+
+                end_session(session)
+                exit_code = session.wait_for_exit()
+                self.assertEqual(session.settings_bytes(), saved_file(0, moved))
+                self.assertEqual(exit_code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
