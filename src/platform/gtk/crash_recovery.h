@@ -3,7 +3,7 @@
 // A page that keeps killing its web process is reloaded later each time and
 // then not at all: the view shows a plain page of its own saying that the
 // game stopped, and the game loads again only when the player asks: the
-// page's button or the view's reload, which go back to the game's address
+// page's button or the view's reload (F5), which go back to the game's address
 // (the stopped page stands in for it, as an error page does), or a new
 // address.
 //

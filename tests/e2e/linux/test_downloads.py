@@ -2,9 +2,7 @@
 nothing, so every download is cancelled, wherever it comes from, and no file
 appears outside the program's own folders, not even a temporary one."""
 
-import threading
 import unittest
-from pathlib import Path
 
 from tarnwick_session import Session, settings_text, wait_until
 
@@ -31,7 +29,7 @@ OWN = ("config/tarnwick/", "data/tarnwick/", "cache/tarnwick/", "runtime/", "tar
 
 
 class _Transfer:
-    """An attachment served slowly enough to see whether it was taken whole."""
+    """An attachment large enough to see whether it was taken whole."""
 
     def __init__(self):
         self.requested = False
