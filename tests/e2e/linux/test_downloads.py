@@ -19,6 +19,8 @@ KINDS = {
     "frame-anchor": "/transfer/frame-anchor",
     "data-anchor": "/transfer/after-data-anchor",
     "data-frame": "/transfer/after-data-frame",
+    "blob-anchor": "/transfer/after-blob-anchor",
+    "new-window": "/transfer/new-window",
 }
 
 # Where the program may write: its own settings, data and cache folders; the
