@@ -81,6 +81,11 @@ LRESULT Win32Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_QUERYENDSESSION:
       return events == nullptr || events->OnMainWindowCloseQuery() ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      // The session ends: the window is saved and closed as at a close,
+      // before the system ends the process.
+      if (wParam != FALSE) ::DestroyWindow(window);
+      return 0;
     case WM_DESTROY:
       if (events != nullptr) events->OnMainWindowBeingDestroyed();
       return 0;

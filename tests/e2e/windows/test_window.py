@@ -1,5 +1,6 @@
 """Starting, closing and starting again: the window, its state and the
 settings file's bytes."""
+import subprocess
 import unittest
 
 from harness import CAPTION, ERROR_CAPTION, SHIFT_TAP, WineTestCase, read_text, wait_exit, wait_until
@@ -81,6 +82,18 @@ class CloseAndRestore(WineTestCase):
 
     def test_closing_minimised_stores_only_the_state_and_restarts_minimised(self):
         self.close_in_state_and_restart(["xdotool", "windowminimize", "WINDOW"], "iconic", "2")
+
+    def test_the_end_of_the_session_saves_the_window_as_at_a_close(self):
+        # Log-off or shut-down: the system asks the window whether the session
+        # may end (WM_QUERYENDSESSION), ends it (WM_ENDSESSION), and ends the
+        # process.
+        process = self.start_tarnwick()
+        self.desktop.run("wmctrl", "-r", CAPTION, "-b", "add,maximized_vert,maximized_horz")
+        self.prefix.wait_window(CAPTION, lambda info: info["zoomed"] == "1", "the window maximised")
+        subprocess.run(["wineboot", "--end-session"], env=self.prefix.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_exit(process)
+        self.assertEqual(self.prefix.settings(), self.settings_text([("位置", "3")]))
 
     def close_in_state_and_restart(self, action, flag, state):
         process = self.start_tarnwick()
