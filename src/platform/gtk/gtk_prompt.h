@@ -39,7 +39,7 @@ class GtkPrompt {
   GtkPrompt(const GtkPrompt&) = delete;
   GtkPrompt& operator=(const GtkPrompt&) = delete;
 
-  // Shows the prompt and waits for it: the entry's text (GBK) after OK,
+  // Shows the prompt and waits for it: the entry's text as a GBK address after OK,
   // nothing after a cancel.
   std::optional<Text> Run();
   // Ends a running prompt as if it were cancelled.
