@@ -20,6 +20,19 @@ class AddressEntry(unittest.TestCase):
         wait_until(lambda: session.active_window() == prompt, "the prompt to be active")
         return prompt
 
+    def type_address(self, session, text):
+        """Types `text`, every character beyond ASCII on a key of its own, as
+        a keyboard layout that has it gives it: xdotool would otherwise lend
+        one key each character in turn, and a key changed while the program
+        reads it types nothing."""
+        free = [line.split()[1] for line in session.run("xmodmap", "-pke").splitlines()
+                if line.split()[-1] == "=" and line.split()[1] != "8"]
+        characters = sorted({c for c in text if ord(c) > 0x7E})
+        self.assertLessEqual(len(characters), len(free))
+        session.run("xmodmap", *[argument for keycode, c in zip(free, characters)
+                                 for argument in ("-e", f"keycode {keycode} = U{ord(c):04X}")], check=True)
+        session.type(text)
+
     def put_on_clipboard(self, session, text):
         """The clipboard holds `text`, as when another program copied it;
         the returned process owns it until it is stopped."""
@@ -68,7 +81,7 @@ class AddressEntry(unittest.TestCase):
         stored = gbk(session.url("game.html?q=设")) + b"%ED%95%9C%F0%9F%8E%AE"
 
         self.open_prompt(session)
-        session.type(typed, delay_ms=60)
+        self.type_address(session, typed)
         session.key("Return")
         session.wait_for_caption(window, GAME_CAPTION)
         self.assertIn(request, session.pages.requests)
@@ -106,7 +119,7 @@ class AddressEntry(unittest.TestCase):
         for name, typed, request, stored in cases:
             with self.subTest(name):
                 self.open_prompt(session)
-                session.type(typed, delay_ms=60)
+                self.type_address(session, typed)
                 session.key("Return")
                 wait_until(lambda: request in session.pages.requests, "the request")
                 self.assertEqual(session.settings_bytes(), stored_address(stored))
@@ -120,7 +133,7 @@ class AddressEntry(unittest.TestCase):
         window = session.start()
         session.activate(window)
         self.open_prompt(session)
-        session.type(str(page), delay_ms=60)
+        self.type_address(session, str(page))
         session.key("Return")
         session.wait_for_caption(window, GAME_CAPTION)
         self.assertEqual(session.settings_bytes(), stored_address(
