@@ -103,8 +103,8 @@ MessageLanguage ChooseMessageLanguage(std::string_view messagesLocale, std::stri
 
 CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments, MessageLanguage language) {
   const Texts& texts = language == MessageLanguage::kChinese ? kChinese : kEnglish;
-  // The first argument decides, as with getopt: --help and --version end the
-  // program at once, whatever follows.
+  // The first argument decides: --help and --version end the program at
+  // once, whatever follows, and anything else is the one thing refused.
   const std::string_view first = arguments.empty() ? std::string_view() : arguments.front();
   if (first == "--help") return {0, texts.help, {}};
   if (first == "--version") return {0, texts.version, {}};
