@@ -56,8 +56,8 @@ void GtkPlatform::InitializeProcess() {
   ChangeToProgramFolder();
   g_set_prgname("tarnwick");
   g_set_application_name("Tarnwick");
-  softwareRendering_ = RendersInSoftware();
-  PrepareRendering(softwareRendering_);
+  rendering_ = std::make_unique<RenderingChoice>();
+  if (rendering_->KnownSoftware()) PrepareSoftwareRendering();
   KeepAccessibilityOffWithoutSessionBus();
   // The hotkey, the Shift tap and the frame extents are X11's.
   gdk_set_allowed_backends("x11");
@@ -125,7 +125,7 @@ WindowHandle GtkPlatform::CreateLabel(WindowHandle parent, const Rect& rect) {
 
 WindowHandle GtkPlatform::CreateWebView(WindowHandle parent, const Rect& rect) {
   if (!IsMain(parent)) return 0;
-  webView_ = std::make_unique<WebKitView>(softwareRendering_);
+  webView_ = std::make_unique<WebKitView>(rendering_->Software());
   webView_->SetEventSink(events_);
   GtkWidget* view = webView_->widget();
   webViewRect_ = rect;

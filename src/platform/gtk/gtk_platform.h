@@ -18,6 +18,7 @@
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/gtk_main_window.h"
 #include "platform/gtk/page_fullscreen.h"
+#include "platform/gtk/rendering.h"
 #include "platform/gtk/session_end_watch.h"
 #include "platform/gtk/webkit_view.h"
 #include "platform/gtk/hotkey_presses.h"
@@ -102,7 +103,7 @@ class GtkPlatform final : public Platform {
 
   PlatformEvents* events_ = nullptr;
   bool displayOpen_ = false;
-  bool softwareRendering_ = false;
+  std::unique_ptr<RenderingChoice> rendering_;
   bool quitPosted_ = false;
   int exitCode_ = 0;
 

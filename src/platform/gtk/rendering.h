@@ -1,23 +1,43 @@
-// How the program renders, chosen from what the machine offers before GTK
-// and WebKit start.
+// How the program renders, chosen from what the machine's OpenGL really is.
 //
-// WebKit composites pages with OpenGL. Without a GPU, Mesa draws that
-// OpenGL in software (llvmpipe), and compositing then costs several cores
-// for a simple canvas, against a fraction of one for plain painting. So
-// where the machine has no GPU render device, the program paints without
-// compositing (WebGL still works, drawn in software) and keeps GTK from
-// setting up OpenGL it would never use; with a GPU it leaves WebKit's
-// default. The machine is read from its device nodes: no GL context is made,
-// which would load the whole software renderer just to ask its name.
+// WebKit composites pages with OpenGL. Where that OpenGL is drawn in
+// software (Mesa's llvmpipe: no GPU, or a GPU device without a 3D driver,
+// such as a virtual GPU), compositing costs several cores for a simple
+// canvas, against a fraction of one for plain painting. There the program
+// paints without compositing; WebGL still works, drawn in software.
+//
+// Without a GPU render device OpenGL can only be software, which the device
+// nodes tell at no cost. With one, the renderer's own name decides; asking
+// for it loads the driver, some tens of milliseconds, so it is asked on a
+// thread of its own while GTK starts and the window is made.
 #pragma once
+
+#include <thread>
 
 namespace tarnwick::gtk {
 
-// True when no GPU render device exists, so that OpenGL can only be drawn in
-// software.
-bool RendersInSoftware();
+class RenderingChoice {
+ public:
+  // Decides at once from the device nodes, or starts asking the driver.
+  RenderingChoice();
+  ~RenderingChoice();
+  RenderingChoice(const RenderingChoice&) = delete;
+  RenderingChoice& operator=(const RenderingChoice&) = delete;
 
-// Sets up the process for that choice; before GTK is initialised.
-void PrepareRendering(bool software);
+  // True once it is known that the machine draws OpenGL in software; false
+  // while the driver has not answered yet.
+  bool KnownSoftware() const { return known_ && software_; }
+  // Whether OpenGL is drawn in software; waits for the driver's answer.
+  bool Software();
+
+ private:
+  std::thread probe_;
+  bool known_ = false;
+  bool software_ = false;
+};
+
+// Sets up the process for painting without compositing; before GTK is
+// initialised.
+void PrepareSoftwareRendering();
 
 }  // namespace tarnwick::gtk
