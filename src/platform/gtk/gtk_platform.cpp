@@ -58,7 +58,7 @@ void GtkPlatform::InitializeProcess() {
   g_set_application_name("Tarnwick");
   rendering_ = std::make_unique<RenderingChoice>();
   if (rendering_->KnownSoftware()) PrepareSoftwareRendering();
-  KeepAccessibilityOffWithoutSessionBus();
+  KeepAccessibilityOff();
   // The hotkey, the Shift tap and the frame extents are X11's.
   gdk_set_allowed_backends("x11");
   displayOpen_ = gtk_init_check(nullptr, nullptr) != FALSE;

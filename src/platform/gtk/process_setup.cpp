@@ -25,17 +25,6 @@ bool HasChildProcesses() {
   return false;
 }
 
-// A session bus is named in the environment or listens in the runtime folder
-// (read from the environment: GLib's own lookup would create a folder).
-bool HasSessionBus() {
-  const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (address != nullptr && *address != '\0') return true;
-  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
-  if (runtime == nullptr || *runtime == '\0') return false;
-  const std::string socket = std::string(runtime) + "/bus";
-  return g_file_test(socket.c_str(), G_FILE_TEST_EXISTS) != FALSE;
-}
-
 }  // namespace
 
 void ChangeToProgramFolder() {
@@ -49,9 +38,7 @@ void ChangeToProgramFolder() {
   if (::chdir(folder.c_str()) != 0) return;
 }
 
-void KeepAccessibilityOffWithoutSessionBus() {
-  if (!HasSessionBus()) setenv("NO_AT_BRIDGE", "1", 0);
-}
+void KeepAccessibilityOff() { setenv("NO_AT_BRIDGE", "1", 0); }
 
 void WaitForChildProcesses() {
   const gint64 deadline = g_get_monotonic_time() + kChildProcessesGrace;
