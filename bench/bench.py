@@ -1,341 +1,469 @@
 #!/usr/bin/env python3
 """Tarnwick against the shells a player would pick instead, in one run.
 
-Serves the demo game page on 127.0.0.1 and runs Tarnwick, `surf URL` and
-`chromium --app=URL` in turn, interleaved, under Xvfb with openbox. For each
-it measures from outside: the time until its window is mapped and until the
-caption shows the page's title (ready), the PSS of its whole process tree
-5 s after ready, and the CPU the tree uses over the next 10 s while the page
-animates. For Tarnwick alone also the time from Ctrl+F1 to the prompt, and
-the tree's PSS after 50 navigations and 2,000 title changes.
+Serves the benchmark pages on 127.0.0.1 and runs Tarnwick, a bare WebKitGTK
+window (the engine alone: the floor Tarnwick is held to), `surf URL` and
+`chromium --app=URL` in turn, interleaved round by round, under Xvfb with
+openbox, every process pinned to the same few cores. Each program gets a page
+of the same size in device pixels; the page itself reports its size and the
+frames it drew, read from the window's caption.
+
+Per launch it measures from outside: the time until the window is mapped and
+until the caption shows the page is ready; PSS and own physical pages of the
+whole process tree; and, over the same interval, the CPU of the tree and of
+the X server while the page animates (or, minimised, while it only keeps its
+timers), with the frame or tick rate the page saw. For Tarnwick alone also
+Ctrl+F1 to the prompt and memory after 50 navigations and 2,000 title
+changes. Writes every figure with Tarnwick's ratio to each peer per round.
 """
 
 import argparse
-import functools
-import http.server
 import os
-import shutil
-import signal
+import re
 import statistics
 import subprocess
 import sys
-import tempfile
-import threading
 import time
+
+import process_tree
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-WIDTH, HEIGHT = 800, 600
-SETTLE_S, CPU_S = 5.0, 10.0
-PROMPT_NAME = "请输入："
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from desktop import PROMPT_CAPTION, Desktop, PageServer, TemporaryHome, command_line, wait_until  # noqa: E402
+
+# Room for a 1920 × 1080 page with its window's frame.
+SCREEN = (2560, 1600)
+# openbox's frame around a client: left, right, top, bottom.
+FRAME = (1, 1, 20, 5)
+# How much taller than its page chromium's --window-size makes an app window.
+CHROMIUM_APP_FRAME = 56
 # What demo/index.html's onload puts into its title.
-READY_TITLE = "第 1 关"
+DEMO_READY = "第 1 关"
+GL_LIBRARIES = ("/dri/", "libLLVM")
 
 
 def log(*args):
     print(*args, file=sys.stderr, flush=True)
 
 
-# --- the X server, the window manager and the page server -------------------
+# --- what is measured ---------------------------------------------------------
 
-class Display:
+class Scenario:
+    """One page at one size, animating or minimised."""
+
+    def __init__(self, key, label, page, size, ready, minimised=False, rate="frames"):
+        self.key, self.label, self.page, self.size = key, label, page, size
+        self.ready, self.minimised, self.rate = ready, minimised, rate
+
+
+SCENARIOS = [
+    Scenario("canvas", "canvas page, 800 × 600, animating", "bench/pages/canvas.html", (800, 600), "ready"),
+    Scenario("canvas-1080", "canvas page, 1920 × 1080, animating", "bench/pages/canvas.html",
+             (1920, 1080), "ready"),
+    Scenario("webgl", "WebGL page, 800 × 600, animating", "bench/pages/webgl.html", (800, 600), "ready"),
+    Scenario("demo-min", "demo game, 800 × 600, minimised", "demo/", (800, 600), DEMO_READY,
+             minimised=True, rate=None),
+    Scenario("timers-min", "timers only (10 ms interval), 800 × 600, minimised",
+             "bench/pages/timers.html", (800, 600), "ready", minimised=True, rate="ticks"),
+]
+
+
+# --- the desktop -------------------------------------------------------------
+
+class BenchDesktop:
+    """The shared desktop with a session bus, as a player's desktop has, for
+    every program of the run; the X server's pid for its share of the CPU."""
+
     def __init__(self):
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write,), stderr=subprocess.DEVNULL)
-        os.close(write)
-        with os.fdopen(read) as f:
-            self.name = ":" + f.readline().strip()
-        self.env = dict(os.environ, DISPLAY=self.name)
-        # A session bus, as a desktop has, shared by every program of the run.
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                    text=True, env=self.env)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().strip()
-        self.wm = subprocess.Popen(["openbox"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
+        self.desktop = Desktop(screen=SCREEN)
+        self.x_server_pid = next(pid for pid in self.desktop.left_processes()
+                                 if command_line(pid).startswith("Xvfb"))
+        self.bus = self.desktop.spawn(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.env = dict(self.desktop.env, DBUS_SESSION_BUS_ADDRESS=self.bus.stdout.readline().strip())
 
     def close(self):
-        # What the bus started for the programs (the accessibility bus) goes too.
-        for pid in tree(self.bus.pid)[1:]:
-            try:
-                os.kill(pid, signal.SIGTERM)
-            except ProcessLookupError:
-                pass
-        for p in (self.wm, self.bus, self.xvfb):
-            p.terminate()
-            p.wait()
+        self.desktop.shut_down()
+        self.desktop.check_no_process_left()
 
 
-class PageServer:
-    def __init__(self):
-        handler = functools.partial(QuietHandler, directory=ROOT)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.port = self.httpd.server_address[1]
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def url(self, path):
-        return f"http://127.0.0.1:{self.port}/{path}"
-
-    def close(self):
-        self.httpd.shutdown()
+def caption(display, window):
+    return display.desktop.caption(window)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-# --- the process tree ----------------------------------------------------------
-
-def tree(pid):
-    """The pid and all its descendants."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        children.setdefault(int(fields[1]), []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        found.append(p)
-        todo.extend(children.get(p, []))
-    return found
-
-
-def pss_mb(pid):
-    total_kb = 0
-    for p in tree(pid):
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total_kb += int(line.split()[1])
-        except OSError:
-            pass
-    return total_kb / 1024
-
-
-def cpu_ticks(pid):
-    ticks = {}
-    for p in tree(pid):
-        try:
-            with open(f"/proc/{p}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            ticks[p] = int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    return ticks
-
-
-def cpu_percent(pid, seconds):
-    before = cpu_ticks(pid)
-    time.sleep(seconds)
-    after = cpu_ticks(pid)
-    used = sum(t - before.get(p, 0) for p, t in after.items())
-    return 100.0 * used / os.sysconf("SC_CLK_TCK") / seconds
+def page_counter(text, name):
+    """(count, page ms, page size) from a caption such as "frames N ms T WxH"."""
+    match = re.search(name + r" (\d+) ms (\d+)(?: (\d+x\d+))?", text)
+    if not match:
+        return None
+    return int(match.group(1)), int(match.group(2)), match.group(3)
 
 
 # --- the programs -------------------------------------------------------------
 
 class Program:
-    def __init__(self, name, display, xwatch):
-        self.name, self.display, self.xwatch = name, display, xwatch
+    """A program under test; `rendering` says how it was told to draw."""
 
-    def command(self, url, home):
+    rendering = ""
+
+    def __init__(self, name, display, xwatch, env=None):
+        self.name, self.display, self.xwatch = name, display, xwatch
+        self.extra_env = env or {}
+
+    def command(self, url, size):
         raise NotImplementedError
 
-    def prepare(self, url, home):
+    def prepare(self, url, size, env):
         pass
 
-    def start(self, url, title):
-        self.home = tempfile.mkdtemp(prefix=f"bench-{self.name}-")
-        env = dict(self.display.env, HOME=self.home,
-                   XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
-                   XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
-                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
-        self.prepare(url, env)
-        self.watch = subprocess.Popen([self.xwatch, "launch", title, "--"] + self.command(url, env),
-                                      env=env, stdout=subprocess.PIPE, text=True,
-                                      stderr=subprocess.DEVNULL, start_new_session=True)
+    def start(self, url, size, title):
+        self.home = TemporaryHome(f"bench-{self.name}-")
+        env = dict(self.display.env, **self.home.env, **self.extra_env)
+        self.prepare(url, size, env)
+        # xwatch starts the program in its own session, which stop() ends.
+        self.watch = self.display.desktop.spawn([self.xwatch, "launch", title, "--"] + self.command(url, size),
+                                                env=env, stdout=subprocess.PIPE, text=True,
+                                                stderr=subprocess.DEVNULL)
         out, _ = self.watch.communicate(timeout=90)
         values = dict(line.split() for line in out.splitlines() if line.strip())
         self.pid = int(values["pid"])
         if self.watch.returncode != 0:
+            self.stop()
             raise RuntimeError(f"{self.name}: the page title never showed ({out.strip()})")
+        self.window = int(values["window"])
         return float(values["mapped"]), float(values["ready"])
 
     def stop(self):
-        try:
-            os.killpg(self.watch.pid, signal.SIGTERM)
-            time.sleep(0.5)
-            os.killpg(self.watch.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        shutil.rmtree(self.home, ignore_errors=True)
+        """Ends every process the program started."""
+        self.display.desktop.stop(self.watch)
+        self.home.remove()
 
 
 class Tarnwick(Program):
-    def __init__(self, display, xwatch, binary):
-        super().__init__("tarnwick", display, xwatch)
-        self.binary = binary
+    rendering = ("its own choice: no GPU here, so policy never (software painting, "
+                 "no compositing)")
 
-    def prepare(self, url, env):
+    def __init__(self, display, xwatch, binary, name="tarnwick", env=None, render_node=False):
+        super().__init__(name, display, xwatch, env)
+        self.binary, self.render_node = binary, render_node
+        if render_node:
+            self.rendering = ("its own choice on a machine with a GPU render node but only "
+                              "software OpenGL (simulated: bench/with_render_node)")
+        if env:
+            self.rendering += "; with " + " ".join(f"{k}={v}" for k, v in env.items())
+
+    def prepare(self, url, size, env):
         folder = os.path.join(env["XDG_CONFIG_HOME"], "tarnwick")
         os.makedirs(folder)
-        lines = ["[Tarnwick]", f"宽度={WIDTH}", f"高度={HEIGHT}", f"地址={url}"]
+        # 宽度 and 高度 are the outer rectangle: the frame around the page is added.
+        # (The settings file is written here as Windows writes it.)
+        lines = ["[Tarnwick]", f"宽度={size[0] + FRAME[0] + FRAME[1]}",
+                 f"高度={size[1] + FRAME[2] + FRAME[3]}", f"地址={url}"]
         with open(os.path.join(folder, "trnwk.dll"), "wb") as f:
             f.write(("\r\n".join(lines) + "\r\n").encode("gbk"))
 
-    def command(self, url, env):
-        return [self.binary]
+    def command(self, url, size):
+        return ([os.path.join(HERE, "with_render_node")] if self.render_node else []) + [self.binary]
+
+
+class Bare(Program):
+    def __init__(self, display, xwatch, binary, policy="never", name=None, env=None):
+        name = name or ("bare" if policy == "never" else f"bare-{policy}")
+        super().__init__(name, display, xwatch, env)
+        self.binary, self.policy = binary, policy
+        self.rendering = f"hardware-acceleration policy {policy}, nothing else set"
+        if env:
+            self.rendering += "; with " + " ".join(f"{k}={v}" for k, v in env.items())
+
+    def command(self, url, size):
+        return [self.binary, self.policy, str(size[0]), str(size[1]), url]
 
 
 class Surf(Program):
+    rendering = "WebKitGTK defaults (acceleration policy on demand: GL compositing, here llvmpipe)"
+
     def __init__(self, display, xwatch):
         super().__init__("surf", display, xwatch)
 
-    def command(self, url, env):
+    def command(self, url, size):
         return ["surf", url]
 
 
 class Chromium(Program):
+    rendering = "--disable-gpu (software compositing; no WebGL without a GPU)"
+
     def __init__(self, display, xwatch):
         super().__init__("chromium", display, xwatch)
 
-    def command(self, url, env):
+    def command(self, url, size):
         flags = ["--disable-gpu", "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync",
-                 f"--user-data-dir={os.path.join(self.home, 'chromium')}",
-                 f"--window-size={WIDTH},{HEIGHT}", f"--app={url}"]
+                 "--disable-component-update", "--disable-sync", "--password-store=basic",
+                 f"--user-data-dir={self.home.path / 'chromium'}",
+                 # The outer size that gives an app window's page this size.
+                 f"--window-size={size[0]},{size[1] + CHROMIUM_APP_FRAME}",
+                 f"--app={url}"]
         if os.geteuid() == 0:
             flags.insert(0, "--no-sandbox")
         return ["chromium"] + flags
 
 
-# --- the measurements ---------------------------------------------------------
+# --- one launch ---------------------------------------------------------------
 
-def hotkey_ms(display, xwatch):
-    out = subprocess.run([xwatch, "hotkey", PROMPT_NAME], env=display.env,
-                         capture_output=True, text=True, timeout=20).stdout
-    time.sleep(0.5)
+def iconify(display, window):
+    display.desktop.run("xdotool", "windowminimize", str(window), check=True)
+    wait_until(lambda: display.desktop.is_iconic(window), "the window to be minimised")
+
+
+def measure(program, scenario, server, settle, seconds):
+    """Starts the program on the scenario's page and measures it; stops it."""
+    mapped, ready = program.start(server.url(scenario.page), scenario.size, scenario.ready)
+    figures = {"mapped": mapped, "ready": ready}
+    try:
+        time.sleep(settle)
+        if scenario.key == "canvas":
+            figures["pss"] = process_tree.pss_mb(program.pid)
+            figures["own"] = process_tree.own_mb(program.pid)
+            figures["gl"] = process_tree.mapped_files(program.pid, GL_LIBRARIES)
+        if scenario.minimised:
+            iconify(program.display, program.window)
+            time.sleep(1.0)
+        pids = process_tree.tree(program.pid)
+        start_caption = caption(program.display, program.window)
+        server_before = process_tree.cpu_ticks([program.display.x_server_pid])
+        before = process_tree.cpu_ticks(pids)
+        began = time.monotonic()
+        time.sleep(seconds)
+        after = process_tree.cpu_ticks(process_tree.tree(program.pid))
+        server_after = process_tree.cpu_ticks([program.display.x_server_pid])
+        elapsed = time.monotonic() - began
+        end_caption = caption(program.display, program.window)
+        figures["tree"] = 100 * process_tree.used_seconds(before, after) / elapsed
+        figures["x"] = 100 * process_tree.used_seconds(server_before, server_after) / elapsed
+        figures["cpu"] = figures["tree"] + figures["x"]
+        if scenario.rate:
+            first, last = page_counter(start_caption, scenario.rate), page_counter(end_caption, scenario.rate)
+            if first and last and last[1] > first[1]:
+                figures["rate"] = 1000 * (last[0] - first[0]) / (last[1] - first[1])
+                figures["size"] = last[2]
+            else:
+                figures["rate"] = 0.0
+                figures["size"] = (end_caption.split() or ["?"])[-1]
+        if scenario.key == "canvas" and isinstance(program, Tarnwick):
+            figures["prompt"] = hotkey_ms(program)
+    finally:
+        program.stop()
+    return figures
+
+
+def hotkey_ms(program):
+    """Ctrl+F1 at the keyboard; the milliseconds from F1 to the prompt mapped."""
+    desktop = program.display.desktop
+    watch = desktop.spawn([program.xwatch, "prompt", PROMPT_CAPTION], stdout=subprocess.PIPE, text=True)
+    assert watch.stdout.readline().strip() == "listening"
+    desktop.key("ctrl+F1", window=program.window)
+    out, _ = watch.communicate(timeout=30)
+    prompt = desktop.wait_window(PROMPT_CAPTION, visible=True)
+    desktop.key("Escape", window=prompt)
+    wait_until(lambda: not desktop.windows(PROMPT_CAPTION, visible=True), "the prompt to close")
     return float(out.split()[1])
 
 
-def navigate(display, url, title):
+def navigate(program, url, title):
     """Ctrl+F1, the address, Enter; waits until the caption shows `title`."""
-    env = display.env
-    subprocess.run(["xdotool", "key", "ctrl+F1"], env=env, check=True)
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", PROMPT_NAME],
-                   env=env, check=True, stdout=subprocess.DEVNULL, timeout=10)
-    time.sleep(0.1)
-    subprocess.run(["xdotool", "type", "--delay", "2", url], env=env, check=True)
-    subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
-    subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title],
-                   env=env, check=True, stdout=subprocess.DEVNULL, timeout=30)
+    desktop = program.display.desktop
+    desktop.key("ctrl+F1", window=program.window)
+    prompt = desktop.wait_window(PROMPT_CAPTION, visible=True)
+    desktop.type(url, window=prompt, delay_ms=2)
+    desktop.key("Return", window=prompt)
+    wait_until(lambda: title in desktop.caption(program.window), f"the caption to show {title}")
 
 
-def long_run(display, xwatch, binary, server, title):
-    program = Tarnwick(display, xwatch, binary)
-    program.start(server.url("demo/"), title)
+def long_run(program, server, settle):
+    """Own pages and PSS after the first page and after 50 navigations."""
+    program.start(server.url("demo/"), (800, 600), DEMO_READY)
     try:
-        time.sleep(SETTLE_S)
-        first = pss_mb(program.pid)
+        time.sleep(settle)
+        first = (process_tree.own_mb(program.pid), process_tree.pss_mb(program.pid))
         for i in range(50):
             if i % 2 == 0:
-                navigate(display, server.url(f"bench/pages/titles.html?count=80&tag={i}"), f"done {i}")
+                navigate(program, server.url(f"bench/pages/titles.html?count=80&tag={i}"), f"done {i}")
             else:
-                navigate(display, server.url(f"demo/?visit={i}"), title)
-        time.sleep(SETTLE_S)
-        return first, pss_mb(program.pid)
+                navigate(program, server.url(f"demo/?visit={i}"), DEMO_READY)
+        time.sleep(settle)
+        return first, (process_tree.own_mb(program.pid), process_tree.pss_mb(program.pid))
     finally:
         program.stop()
 
 
-def spread(values, unit, digits=0):
+# --- the report ---------------------------------------------------------------
+
+def spread(values, digits=0, unit=""):
+    values = [v for v in values if v is not None]
     if not values:
         return "—"
     fmt = f"{{:.{digits}f}}"
-    return (f"{fmt.format(statistics.median(values))} {unit} "
-            f"({fmt.format(min(values))}–{fmt.format(max(values))})")
+    text = fmt.format(statistics.median(values)) + unit
+    if len(values) > 1:
+        text += f" ({fmt.format(min(values))}–{fmt.format(max(values))})"
+    return text
+
+
+ROWS = [("window mapped, ms", "mapped", 0), ("page ready, ms", "ready", 0),
+        ("PSS of the tree, MB", "pss", 0), ("own pages of the tree, MB", "own", 0),
+        ("CPU, tree + X server, %", "cpu", 1), ("CPU, tree, %", "tree", 1),
+        ("CPU, X server, %", "x", 1), ("rate in the page, /s", "rate", 1)]
+
+
+def report(args, scenarios, names, results, programs, extras, conditions):
+    subject = names[0]
+    peers = names[1:]
+    lines = [f"# Benchmark: {', '.join(names)}", "",
+             f"{args.rounds} interleaved rounds in one run (each round runs every program "
+             f"on every page, in an order that turns each round). {conditions}", "",
+             "Every figure is the median (min–max) over the rounds; a ratio is "
+             f"{subject}'s figure over the peer's in the same round, median (min–max) of "
+             "those per-round ratios. CPU is the program's whole process tree plus the X "
+             "server over the same interval, in % of one core; the rate is what the page "
+             "itself counted over that interval (frames, or 10 ms timer ticks).", ""]
+    for scenario in scenarios:
+        data = results[scenario.key]
+        run = [n for n in names if data[n]]
+        if not run:
+            continue
+        rows = [r for r in ROWS if any(f.get(r[1]) is not None for n in run for f in data[n])]
+        ratio_peers = [p for p in peers if p in run]
+        lines += [f"## {scenario.label}", "",
+                  "| measure | " + " | ".join(run) + " | " +
+                  " | ".join(f"{subject}/{p}" for p in ratio_peers) + " |",
+                  "|---" * (1 + len(run) + len(ratio_peers)) + "|"]
+        for label, key, digits in rows:
+            cells = [spread([f.get(key) for f in data[n]], digits) for n in run]
+            for peer in ratio_peers:
+                ratios = [t[key] / p[key] for t, p in zip(data[subject], data[peer])
+                          if t.get(key) is not None and p.get(key)]
+                cells.append(spread(ratios, 2))
+            lines.append(f"| {label} | " + " | ".join(cells) + " |")
+        sizes = {n: sorted({f.get("size") for f in data[n] if f.get("size")}) for n in run}
+        if any(sizes.values()):
+            lines.append("| page size seen by the page | " +
+                         " | ".join(", ".join(sizes[n]) or "—" for n in run) + " |" +
+                         " |" * len(ratio_peers))
+        lines.append("")
+    lines += ["## How each program drew", "",
+              "| program | rendering it was given | processes mapping a Mesa driver / LLVM (canvas page) |",
+              "|---|---|---|"]
+    for n in names:
+        gl = [f["gl"] for f in results["canvas"][n] if "gl" in f] if "canvas" in results else []
+        mapped = (f"{gl[-1]['/dri/']} / {gl[-1]['libLLVM']}" if gl else "—")
+        lines.append(f"| {n} | {programs[n].rendering} | {mapped} |")
+    lines.append("")
+    if extras:
+        lines += [f"## {subject} alone", "", "| measure | value |", "|---|---|"] + extras + [""]
+    return "\n".join(lines)
+
+
+def conditions_text(cores):
+    def version(command):
+        try:
+            return subprocess.run(command, capture_output=True, text=True).stdout.strip().splitlines()[0]
+        except (OSError, IndexError):
+            return "?"
+    webkit = version(["pkg-config", "--modversion", "webkit2gtk-4.1"])
+    return (f"Xvfb {SCREEN[0]}×{SCREEN[1]}×24 with openbox, pages served on 127.0.0.1; every "
+            f"process of the run (X server, window manager, programs) pinned with "
+            f"sched_setaffinity to cores {cores} of {os.cpu_count()}, while other work ran on "
+            f"the other cores; load average at the start {os.getloadavg()[0]:.1f}. "
+            f"WebKitGTK {webkit}, {version(['chromium', '--version'])}.")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tarnwick", required=True)
+    parser.add_argument("--bare", required=True, help="the bare WebKitGTK window")
+    parser.add_argument("--before", help="another build of tarnwick, run as the program `before`")
     parser.add_argument("--exe", help="tarnwick.exe, for its size")
     parser.add_argument("--xwatch", required=True)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--settle", type=float, default=4.0, help="seconds after ready")
+    parser.add_argument("--seconds", type=float, default=8.0, help="seconds of CPU measured")
+    parser.add_argument("--cores", default="11-14", help="the cores the whole run is pinned to")
+    parser.add_argument("--programs", default="tarnwick,bare,surf,chromium",
+                        help="the first is the subject; also bare-on-demand or NAME for a --variant")
+    parser.add_argument("--variant", action="append", default=[],
+                        help="NAME:BASE:VAR=VALUE,...: program BASE (tarnwick, before, bare, "
+                             "bare-on-demand, or the path of another tarnwick build) with these "
+                             "environment variables")
+    parser.add_argument("--scenarios", default=",".join(s.key for s in SCENARIOS))
+    parser.add_argument("--no-long-run", action="store_true")
     parser.add_argument("--output", default=os.path.join(HERE, "results.md"))
     args = parser.parse_args()
 
-    display = Display()
-    server = PageServer()
-    url = server.url("demo/")
-    names = ["tarnwick", "surf", "chromium"]
+    cores = set()
+    for part in args.cores.split(","):
+        low, _, high = part.partition("-")
+        cores.update(range(int(low), int(high or low) + 1))
+    os.sched_setaffinity(0, cores)
+    conditions = conditions_text(args.cores)
+
+    display = BenchDesktop()
+    server = PageServer(ROOT)
     programs = {"tarnwick": Tarnwick(display, args.xwatch, args.tarnwick),
+                "bare": Bare(display, args.xwatch, args.bare),
+                "bare-on-demand": Bare(display, args.xwatch, args.bare, "on-demand"),
                 "surf": Surf(display, args.xwatch),
                 "chromium": Chromium(display, args.xwatch)}
-    metrics = {n: {"mapped": [], "ready": [], "pss": [], "cpu": []} for n in names}
-    prompts = []
+    programs["tarnwick-render-node"] = Tarnwick(display, args.xwatch, args.tarnwick, "tarnwick-render-node",
+                                                render_node=True)
+    if args.before:
+        programs["before"] = Tarnwick(display, args.xwatch, args.before, "before")
+        programs["before-render-node"] = Tarnwick(display, args.xwatch, args.before, "before-render-node",
+                                                  render_node=True)
+    for variant in args.variant:
+        name, base, assignments = variant.split(":", 2)
+        env = dict(a.split("=", 1) for a in assignments.split(",") if a)
+        if base.startswith("/"):
+            programs[name] = Tarnwick(display, args.xwatch, base, name, env)
+        elif base in ("tarnwick", "before"):
+            programs[name] = Tarnwick(display, args.xwatch, programs[base].binary, name, env)
+        else:
+            policy = programs[base].policy
+            programs[name] = Bare(display, args.xwatch, args.bare, policy, name, env)
+    names = args.programs.split(",")
+    scenarios = [s for s in SCENARIOS if s.key in args.scenarios.split(",")]
+    # surf draws with GL compositing in software: it takes every core it is
+    # given, so it is measured on the 800 × 600 canvas page only.
+    runs = {s.key: [n for n in names if n != "surf" or s.key == "canvas"] for s in scenarios}
+    results = {s.key: {n: [] for n in names} for s in scenarios}
+    extras = []
     try:
         for round_ in range(args.rounds):
-            for name in names[round_ % 3:] + names[:round_ % 3]:
-                program = programs[name]
-                mapped, ready = program.start(url, READY_TITLE)
-                try:
-                    time.sleep(SETTLE_S)
-                    pss = pss_mb(program.pid)
-                    cpu = cpu_percent(program.pid, CPU_S)
-                    if name == "tarnwick":
-                        prompts.append(hotkey_ms(display, args.xwatch))
-                finally:
-                    program.stop()
-                for key, value in (("mapped", mapped), ("ready", ready), ("pss", pss), ("cpu", cpu)):
-                    metrics[name][key].append(value)
-                log(f"round {round_ + 1} {name}: mapped {mapped:.0f} ms, ready {ready:.0f} ms, "
-                    f"PSS {pss:.0f} MB, CPU {cpu:.0f} %")
-        first, last = long_run(display, args.xwatch, args.tarnwick, server, READY_TITLE)
-        log(f"long run: PSS {first:.0f} MB after the first page, {last:.0f} MB after 50 navigations")
+            for scenario in scenarios:
+                order = runs[scenario.key]
+                turn = round_ % len(order)
+                for name in order[turn:] + order[:turn]:
+                    figures = measure(programs[name], scenario, server, args.settle, args.seconds)
+                    results[scenario.key][name].append(figures)
+                    log(f"round {round_ + 1} {scenario.key} {name}: " + ", ".join(
+                        f"{k} {v:.1f}" if isinstance(v, float) else f"{k} {v}" for k, v in figures.items()))
+        prompts = [f["prompt"] for f in results.get("canvas", {}).get(names[0], []) if "prompt" in f]
+        if prompts:
+            extras.append(f"| Ctrl+F1 to the prompt mapped, ms | {spread(prompts, 0)} |")
+        if not args.no_long_run and isinstance(programs[names[0]], Tarnwick):
+            (own1, pss1), (own2, pss2) = long_run(programs[names[0]], server, args.settle)
+            log(f"long run: own {own1:.0f} → {own2:.0f} MB, PSS {pss1:.0f} → {pss2:.0f} MB")
+            extras += [f"| own pages after the first page (demo), MB | {own1:.0f} (PSS {pss1:.0f}) |",
+                       f"| own pages after 50 navigations and 2,000 title changes, MB | "
+                       f"{own2:.0f} ({100 * (own2 - own1) / own1:+.1f} %; PSS {pss2:.0f}, "
+                       f"{100 * (pss2 - pss1) / pss1:+.1f} %) |"]
     finally:
         server.close()
         display.close()
 
-    def ratios(key, peer):
-        return [t / p for t, p in zip(metrics["tarnwick"][key], metrics[peer][key]) if p > 0]
-
-    rows = [("window mapped", "mapped", "ms", 0), ("page ready", "ready", "ms", 0),
-            ("PSS of the process tree", "pss", "MB", 0), ("CPU while animating", "cpu", "%", 0)]
-    lines = [f"# Benchmark: Tarnwick, surf and chromium on the demo page",
-             "",
-             f"{args.rounds} interleaved rounds, Xvfb with openbox, {WIDTH} × {HEIGHT}, "
-             f"page served on 127.0.0.1. Median (min–max); ratios are medians of the "
-             f"per-round ratios.",
-             "",
-             "| measure | tarnwick | surf | chromium | tarnwick/surf | tarnwick/chromium |",
-             "|---|---|---|---|---|---|"]
-    for label, key, unit, digits in rows:
-        cells = [spread(metrics[n][key], unit, digits) for n in names]
-        rs = [f"{statistics.median(ratios(key, peer)):.2f}" for peer in ("surf", "chromium")]
-        lines.append(f"| {label} | " + " | ".join(cells + rs) + " |")
-    lines += ["",
-              "| Tarnwick alone | value |",
-              "|---|---|",
-              f"| Ctrl+F1 to prompt mapped | {spread(prompts, 'ms', 0)} |",
-              f"| PSS after the first page | {first:.0f} MB |",
-              f"| PSS after 50 navigations and 2,000 title changes | {last:.0f} MB "
-              f"({100 * (last - first) / first:+.1f} %) |",
-              f"| size of `tarnwick` | {os.path.getsize(args.tarnwick) / 1024:.0f} KiB |"]
+    extras.append(f"| size of `tarnwick` | {os.path.getsize(args.tarnwick) / 1024:.0f} KiB |")
     if args.exe and os.path.exists(args.exe):
-        lines.append(f"| size of `tarnwick.exe` | {os.path.getsize(args.exe) / 1024:.0f} KiB |")
-    text = "\n".join(lines) + "\n"
+        extras.append(f"| size of `tarnwick.exe` | {os.path.getsize(args.exe) / 1024:.0f} KiB |")
+    text = report(args, scenarios, names, results, programs, extras, conditions) + "\n"
     print(text)
     with open(args.output, "w") as f:
         f.write(text)

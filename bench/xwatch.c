@@ -2,11 +2,12 @@
  *
  *   xwatch launch TITLE -- COMMAND [ARG...]
  *       starts COMMAND and prints its pid, the milliseconds until its first
- *       window is mapped and until a window's name contains TITLE; the
- *       program keeps running.
- *   xwatch hotkey NAME
- *       presses Ctrl+F1 through XTest and prints the milliseconds until a
- *       window whose name contains NAME is mapped, then presses Escape.
+ *       window is mapped and until a window's name contains TITLE, and that
+ *       window's id; the program keeps running.
+ *   xwatch prompt NAME
+ *       prints "listening" once it watches the keyboard, then waits for a
+ *       press of F1 (from whoever presses it) and prints the milliseconds
+ *       from that press until a window whose name contains NAME is mapped.
  *
  * It listens for windows created on the root window and follows their
  * mapping and name changes, so nothing is polled. */
@@ -14,7 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -59,15 +60,16 @@ static void WindowName(Window w, char *buffer, size_t size) {
 }
 
 /* The name of the window or, for a window manager's frame, of the client
- * window inside it. */
-static void ClientName(Window w, char *buffer, size_t size, int depth) {
+ * window inside it; returns the window that has the name. */
+static Window ClientName(Window w, char *buffer, size_t size, int depth) {
   WindowName(w, buffer, size);
-  if (buffer[0] || depth == 0) return;
-  Window root, parent, *children = NULL;
+  if (buffer[0] || depth == 0) return buffer[0] ? w : None;
+  Window root, parent, *children = NULL, named = None;
   unsigned int count = 0;
-  if (!XQueryTree(display, w, &root, &parent, &children, &count)) return;
-  for (unsigned int i = 0; i < count && !buffer[0]; ++i) ClientName(children[i], buffer, size, depth - 1);
+  if (!XQueryTree(display, w, &root, &parent, &children, &count)) return None;
+  for (unsigned int i = 0; i < count && !buffer[0]; ++i) named = ClientName(children[i], buffer, size, depth - 1);
   if (children) XFree(children);
+  return named;
 }
 
 static int IsViewableAndLarge(Window w, int minimum) {
@@ -111,6 +113,7 @@ static int Wait(Check check, void *context, double deadline) {
 struct LaunchState {
   const char *title;
   double start, mapped, ready;
+  Window named;
 };
 
 static int CheckLaunch(Window w, int mapped, void *context) {
@@ -119,16 +122,17 @@ static int CheckLaunch(Window w, int mapped, void *context) {
   if (!IsViewableAndLarge(w, 100)) return 0;
   if (s->mapped < 0) s->mapped = NowMs() - s->start;
   char name[4096];
-  ClientName(w, name, sizeof name, 3);
+  Window named = ClientName(w, name, sizeof name, 3);
   if (strstr(name, s->title)) {
     s->ready = NowMs() - s->start;
+    s->named = named;
     return 1;
   }
   return 0;
 }
 
 static int Launch(const char *title, char **command) {
-  struct LaunchState s = {title, NowMs(), -1, -1};
+  struct LaunchState s = {title, NowMs(), -1, -1, None};
   pid_t pid = fork();
   if (pid == 0) {
     /* The program's output is not ours: whoever reads ours waits for its end. */
@@ -142,7 +146,7 @@ static int Launch(const char *title, char **command) {
   printf("pid %d\n", (int)pid);
   fflush(stdout);
   int ok = Wait(CheckLaunch, &s, s.start + 60000);
-  printf("mapped %.1f\nready %.1f\n", s.mapped, s.ready);
+  printf("mapped %.1f\nready %.1f\nwindow %lu\n", s.mapped, s.ready, (unsigned long)s.named);
   return ok ? 0 : 2;
 }
 
@@ -159,26 +163,44 @@ static int CheckPrompt(Window w, int mapped, void *context) {
   return strstr(name, s->name) != NULL;
 }
 
-static void Tap(KeySym modifier, KeySym key) {
-  KeyCode m = modifier ? XKeysymToKeycode(display, modifier) : 0;
-  KeyCode k = XKeysymToKeycode(display, key);
-  if (m) XTestFakeKeyEvent(display, m, True, 0);
-  XTestFakeKeyEvent(display, k, True, 0);
-  XTestFakeKeyEvent(display, k, False, 0);
-  if (m) XTestFakeKeyEvent(display, m, False, 0);
-  XFlush(display);
+/* The server time of the next raw press of `key` on any keyboard: raw
+ * events reach the root window even while another client grabs the key. */
+static int WaitForRawPress(KeySym key, double deadline) {
+  int opcode, event, error;
+  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error)) return 0;
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {0};
+  XISetMask(bits, XI_RawKeyPress);
+  XIEventMask mask = {XIAllMasterDevices, sizeof bits, bits};
+  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+  XSync(display, False);
+  printf("listening\n");
+  fflush(stdout);
+  KeyCode code = XKeysymToKeycode(display, key);
+  int fd = ConnectionNumber(display);
+  while (NowMs() < deadline) {
+    while (XPending(display)) {
+      XEvent e;
+      XNextEvent(display, &e);
+      if (e.type != GenericEvent || e.xcookie.extension != opcode || !XGetEventData(display, &e.xcookie)) continue;
+      int pressed = e.xcookie.evtype == XI_RawKeyPress && ((XIRawEvent *)e.xcookie.data)->detail == code;
+      XFreeEventData(display, &e.xcookie);
+      if (pressed) return 1;
+    }
+    fd_set fds;
+    FD_ZERO(&fds);
+    FD_SET(fd, &fds);
+    struct timeval tv = {0, 50000};
+    select(fd + 1, &fds, NULL, NULL, &tv);
+  }
+  return 0;
 }
 
-static int Hotkey(const char *name) {
+static int Prompt(const char *name) {
   struct PromptState s = {name};
+  if (!WaitForRawPress(XK_F1, NowMs() + 30000)) return 2;
   double start = NowMs();
-  Tap(XK_Control_L, XK_F1);
   int ok = Wait(CheckPrompt, &s, start + 10000);
   printf("prompt %.1f\n", NowMs() - start);
-  if (ok) {
-    usleep(100000);
-    Tap(0, XK_Escape);
-  }
   return ok ? 0 : 2;
 }
 
@@ -195,7 +217,7 @@ int main(int argc, char **argv) {
   XSync(display, False);
   if (argc >= 5 && strcmp(argv[1], "launch") == 0 && strcmp(argv[3], "--") == 0)
     return Launch(argv[2], argv + 4);
-  if (argc == 3 && strcmp(argv[1], "hotkey") == 0) return Hotkey(argv[2]);
-  fprintf(stderr, "usage: xwatch launch TITLE -- COMMAND [ARG...] | xwatch hotkey NAME\n");
+  if (argc == 3 && strcmp(argv[1], "prompt") == 0) return Prompt(argv[2]);
+  fprintf(stderr, "usage: xwatch launch TITLE -- COMMAND [ARG...] | xwatch prompt NAME\n");
   return 1;
 }
