@@ -248,7 +248,7 @@ def measure(program, scenario, server, settle, seconds):
                 figures["size"] = last[2]
             else:
                 figures["rate"] = 0.0
-                figures["size"] = (end_caption.split() or ["?"])[-1]
+                figures["size"] = "no WebGL" if "no webgl" in end_caption else "drew nothing"
         if scenario.key == "canvas" and isinstance(program, Tarnwick):
             figures["prompt"] = hotkey_ms(program)
     finally:
@@ -325,7 +325,10 @@ def report(args, scenarios, names, results, programs, extras, conditions):
              f"{subject}'s figure over the peer's in the same round, median (min–max) of "
              "those per-round ratios. CPU is the program's whole process tree plus the X "
              "server over the same interval, in % of one core; the rate is what the page "
-             "itself counted over that interval (frames, or 10 ms timer ticks).", ""]
+             "itself counted over that interval (frames, or 10 ms timer ticks). surf, which "
+             "composites with OpenGL in software and takes every core it is given, and the "
+             "program on a simulated render node run on the 800 × 600 canvas page only; the "
+             "minimised pages run Tarnwick beside chromium.", ""]
     for scenario in scenarios:
         data = results[scenario.key]
         run = [n for n in names if data[n]]
@@ -340,8 +343,9 @@ def report(args, scenarios, names, results, programs, extras, conditions):
         for label, key, digits in rows:
             cells = [spread([f.get(key) for f in data[n]], digits) for n in run]
             for peer in ratio_peers:
+                # A peer that drew no frames has no cost to compare with.
                 ratios = [t[key] / p[key] for t, p in zip(data[subject], data[peer])
-                          if t.get(key) is not None and p.get(key)]
+                          if t.get(key) is not None and p.get(key) and p.get("rate") != 0.0]
                 cells.append(spread(ratios, 2))
             lines.append(f"| {label} | " + " | ".join(cells) + " |")
         sizes = {n: sorted({f.get("size") for f in data[n] if f.get("size")}) for n in run}
@@ -388,7 +392,7 @@ def main():
     parser.add_argument("--settle", type=float, default=4.0, help="seconds after ready")
     parser.add_argument("--seconds", type=float, default=8.0, help="seconds of CPU measured")
     parser.add_argument("--cores", default="11-14", help="the cores the whole run is pinned to")
-    parser.add_argument("--programs", default="tarnwick,bare,surf,chromium",
+    parser.add_argument("--programs", default="tarnwick,bare,surf,chromium,tarnwick-render-node",
                         help="the first is the subject; also bare-on-demand or NAME for a --variant")
     parser.add_argument("--variant", action="append", default=[],
                         help="NAME:BASE:VAR=VALUE,...: program BASE (tarnwick, before, bare, "
@@ -431,9 +435,15 @@ def main():
             programs[name] = Bare(display, args.xwatch, args.bare, policy, name, env)
     names = args.programs.split(",")
     scenarios = [s for s in SCENARIOS if s.key in args.scenarios.split(",")]
-    # surf draws with GL compositing in software: it takes every core it is
-    # given, so it is measured on the 800 × 600 canvas page only.
-    runs = {s.key: [n for n in names if n != "surf" or s.key == "canvas"] for s in scenarios}
+    # surf draws with GL compositing in software and takes every core it is
+    # given: it is measured on the 800 × 600 canvas page only, as are the
+    # programs on a simulated render node. Minimised, Tarnwick is set beside
+    # chromium.
+    def runs_on(name, scenario):
+        if name == "surf" or name.endswith("render-node"):
+            return scenario.key == "canvas"
+        return not scenario.minimised or name in (names[0], "chromium")
+    runs = {s.key: [n for n in names if runs_on(n, s)] for s in scenarios}
     results = {s.key: {n: [] for n in names} for s in scenarios}
     extras = []
     try:
