@@ -242,14 +242,32 @@ pid_t EndedProcess() {
   return child;
 }
 
+// A process that runs until this object goes, as another copy of the
+// program does while it writes.
+class RunningProcess {
+ public:
+  RunningProcess() : pid_(::fork()) {
+    if (pid_ == 0) {
+      ::pause();
+      ::_exit(0);
+    }
+  }
+  ~RunningProcess() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  RunningProcess(const RunningProcess&) = delete;
+  RunningProcess& operator=(const RunningProcess&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_;
+};
+
 TEST_F(ProfileFileOnDisk, SuccessfulWriteRemovesTemporaryFilesLeftByAKill) {
   const std::string ended = std::to_string(EndedProcess());
-  const pid_t running = ::fork();
-  if (running == 0) {
-    ::pause();
-    ::_exit(0);
-  }
-  const std::string alive = std::to_string(running);
+  const RunningProcess running;
+  const std::string alive = std::to_string(running.pid());
   const std::string own = std::to_string(::getpid());
   const fs::path path = folder_ / "trnwk.dll";
   Put(path, kSettings);
@@ -271,8 +289,6 @@ TEST_F(ProfileFileOnDisk, SuccessfulWriteRemovesTemporaryFilesLeftByAKill) {
   for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
   EXPECT_TRUE(fs::is_directory(folder_ / ("trnwk.dll.tmp-" + ended + "-5")));
-  ::kill(running, SIGKILL);
-  ::waitpid(running, nullptr, 0);
 }
 
 TEST_F(ProfileFileOnDisk, FirstWriteCreatesFolderFileAndSection) {
