@@ -36,9 +36,11 @@ SessionEndWatch::SessionEndWatch(Handlers handlers) : handlers_(std::move(handle
   }
   displayHandlers = &handlers_;
   XSetIOErrorHandler(&OnDisplayConnectionLost);
+  sessionManager_ = XsmpClient::Connect([this] { handlers_.close(); });
 }
 
 SessionEndWatch::~SessionEndWatch() {
+  sessionManager_.reset();
   displayHandlers = nullptr;
   for (Signal* signal : signals_) g_source_remove(signal->source);
 }

@@ -1,12 +1,15 @@
 """The session ends with the game open: log-off or shut-down.
 
-Nobody closes the window then: the program is sent SIGTERM, SIGHUP or
-SIGINT, or the X server goes away under it. Each must save the window as a
-close does, so that the next start shows the window of this session.
+Nobody closes the window then: the session manager tells the program to
+end or goes away, the program is sent SIGTERM, SIGHUP or SIGINT, or the X
+server goes away under it. Each must save the window as a close does, so
+that the next start shows the window of this session.
 """
 
 import os
 import signal
+import subprocess
+import threading
 import unittest
 
 from tarnwick_session import PROGRAM, Session, descendants, settings_text, wait_until
@@ -27,6 +30,35 @@ def send_to_program(number):
     return send
 
 
+class SessionManager:
+    """The test's session manager, which the program registers with."""
+
+    def __init__(self, session):
+        self.process = session.spawn([os.environ["TARNWICK_SESSION_MANAGER"]], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True)
+        # Its end of input ends it; the end of its output ends the reader.
+        session.test.addCleanup(self.process.stdin.close)
+        self.lines = []
+        threading.Thread(target=self._read, daemon=True).start()
+        address = wait_until(lambda: [line for line in self.lines if line.startswith("SESSION_MANAGER=")],
+                             "the session manager to listen")[0]
+        session.env["SESSION_MANAGER"] = address.partition("=")[2]
+
+    def _read(self):
+        with self.process.stdout:
+            self.lines.extend(line.strip() for line in self.process.stdout)
+
+    def tell(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+
+
+def session_manager_says(command):
+    def send(session):
+        session.manager.tell(command)
+    return send
+
+
 def stop_x_server(session):
     # The desktop's first process is its X server.
     session._processes[0].terminate()
@@ -35,6 +67,8 @@ def stop_x_server(session):
 class SessionEnd(unittest.TestCase):
     def test_the_window_is_saved_as_at_a_close(self):
         cases = [
+            ("the session manager tells it to end", session_manager_says("die")),
+            ("the session manager goes away", session_manager_says("quit")),
             ("SIGTERM", send_to_program(signal.SIGTERM)),
             ("SIGHUP", send_to_program(signal.SIGHUP)),
             ("SIGINT", send_to_program(signal.SIGINT)),
@@ -44,7 +78,9 @@ class SessionEnd(unittest.TestCase):
             with self.subTest(name):
                 session = Session(self)
                 session.write_settings(saved_file(0, SAVED))
+                session.manager = SessionManager(session)
                 window = session.start()
+                wait_until(lambda: "registered" in session.manager.lines, "the program to join the session")
                 wait_until(lambda: session.is_viewable(window), "the window to be shown")
                 # The player moves and resizes the window during the session.
                 session.run("xdotool", "windowsize", str(window), "640", "420", check=True)
