@@ -131,7 +131,19 @@ bool GtkMainWindow::SyncOuterRectFromFrame() {
     KeepMinimumSize();
   }
   GdkRectangle frame{};
-  gdk_window_get_frame_extents(window, &frame);
+  if (IsZoomed()) {
+    // The window manager draws a maximised frame without borders, where
+    // Windows puts them beyond the screen. The window reports the frame as
+    // Windows has it, so that its outer size less the frame of the normal
+    // state is its client area, in this state too.
+    int left = 0;
+    int top = 0;
+    gdk_window_get_origin(window, &left, &top);
+    frame = {left - extents_.left, top - extents_.top, gdk_window_get_width(window) + extents_.left + extents_.right,
+             gdk_window_get_height(window) + extents_.top + extents_.bottom};
+  } else {
+    gdk_window_get_frame_extents(window, &frame);
+  }
   return SetOuterRect({frame.x, frame.y, frame.x + frame.width, frame.y + frame.height});
 }
 

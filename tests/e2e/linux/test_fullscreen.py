@@ -2,9 +2,10 @@
 
 The page (fullscreen.html) goes fullscreen when the player presses F and
 leaves it on X. From each starting state the page must fill the screen,
-the window must come back to where and how it was, and a close while the
-page is fullscreen, by the window manager or by Alt+F4, must end the
-program normally and save the window as it was before fullscreen.
+the window must come back to where and how it was, with the page filling
+its client area as before, and a close while the page is fullscreen, by
+the window manager or by Alt+F4, must end the program normally and save
+the window as it was before fullscreen.
 """
 
 import unittest
@@ -39,6 +40,7 @@ class Fullscreen(unittest.TestCase):
                 session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
                 wait_until(lambda: session.is_maximised(window) == (state == 3), f"the window {name}")
                 before = session.outer_rect(window)
+                self.wait_for_the_page_to_fill(session, window)
 
                 self.go_fullscreen(session, window)
                 session.key("x", window=window)
@@ -47,6 +49,7 @@ class Fullscreen(unittest.TestCase):
                            "the window out of fullscreen")
                 wait_until(lambda: session.outer_rect(window) == before, "the window back in its place")
                 self.assertEqual(session.is_maximised(window), state == 3)
+                self.wait_for_the_page_to_fill(session, window)
 
                 # Closed while the page is fullscreen: saved as it was before.
                 self.go_fullscreen(session, window)
@@ -61,11 +64,17 @@ class Fullscreen(unittest.TestCase):
         session.key("f", window=window)
         session.wait_for_caption(window, "全屏页 fullscreen" + CAPTION_SUFFIX)
         wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in session.net_wm_state(window), "the window fullscreen")
+        self.wait_for_the_page_to_fill(session, window, SCREEN)
 
-        def page_fills_the_screen():
+    @staticmethod
+    def wait_for_the_page_to_fill(session, window, size=None):
+        """Until the page (all green) covers the whole client area, which is
+        `size` when given."""
+        def filled():
             pixels = session.client_pixels(window)
-            return len(pixels) == SCREEN[0] * SCREEN[1] * 3 and pixels == GREEN * (SCREEN[0] * SCREEN[1])
-        wait_until(page_fills_the_screen, "the page over the whole screen")
+            expected = len(pixels) if size is None else size[0] * size[1] * 3
+            return len(pixels) == expected > 0 and pixels == GREEN * (expected // 3)
+        wait_until(filled, "the page over the whole client area")
 
 
 if __name__ == "__main__":
