@@ -29,25 +29,44 @@ CrashRecovery::~CrashRecovery() {
 void CrashRecovery::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept {
   auto* me = static_cast<CrashRecovery*>(self);
   me->CancelPendingReload();
+  // The view forgets the address of a load that had no page yet once its
+  // process is gone, so it is kept here for the reload.
+  const gchar* address = webkit_web_view_get_uri(me->view_);
+  me->unshownAddress_ = me->committed_ || address == nullptr ? std::nullopt : std::optional<std::string>(address);
   const CrashResponse response = me->backoff_.OnCrash(g_get_monotonic_time() / 1000);
   if (!response.reload) {
     me->ShowStoppedPage();
   } else if (response.delayMs == 0) {
-    webkit_web_view_reload(me->view_);
+    me->LoadAgain();
   } else {
     me->pendingReload_ = g_timeout_add(static_cast<guint>(response.delayMs), &CrashRecovery::OnReloadDue, me);
   }
 }
 
 void CrashRecovery::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept {
-  if (event == WEBKIT_LOAD_STARTED) static_cast<CrashRecovery*>(self)->CancelPendingReload();
+  auto* me = static_cast<CrashRecovery*>(self);
+  if (event == WEBKIT_LOAD_STARTED) {
+    me->CancelPendingReload();
+    me->committed_ = false;
+  }
+  if (event == WEBKIT_LOAD_COMMITTED) me->committed_ = true;
 }
 
 gboolean CrashRecovery::OnReloadDue(gpointer self) noexcept {
   auto* me = static_cast<CrashRecovery*>(self);
   me->pendingReload_ = 0;
-  webkit_web_view_reload(me->view_);
+  me->LoadAgain();
   return G_SOURCE_REMOVE;
+}
+
+void CrashRecovery::LoadAgain() {
+  // A reload repeats the page that was shown; a load that died before its
+  // page arrived has none to repeat, so its address is asked for again.
+  if (unshownAddress_) {
+    webkit_web_view_load_uri(view_, unshownAddress_->c_str());
+  } else {
+    webkit_web_view_reload(view_);
+  }
 }
 
 void CrashRecovery::CancelPendingReload() {

@@ -7,12 +7,18 @@
 // (the stopped page stands in for it, as an error page does), or a new
 // address.
 //
+// A load that dies before its page arrives is loaded again from its address
+// in the same way.
+//
 // It listens to the view's web-process-terminated, and to load-changed so
 // that a load that someone else starts while a reload waits replaces the
-// reload.
+// reload, and to know whether the latest load's page arrived.
 #pragma once
 
 #include <webkit2/webkit2.h>
+
+#include <optional>
+#include <string>
 
 #include "platform/gtk/crash_backoff.h"
 
@@ -30,12 +36,15 @@ class CrashRecovery {
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept;
   static gboolean OnReloadDue(gpointer self) noexcept;
 
+  void LoadAgain();
   void CancelPendingReload();
   void ShowStoppedPage();
 
   WebKitWebView* view_;
   CrashBackoff backoff_;
   guint pendingReload_ = 0;
+  bool committed_ = false;                    // the latest load's page has arrived
+  std::optional<std::string> unshownAddress_;  // the address of a load that died before that
 };
 
 }  // namespace tarnwick::gtk

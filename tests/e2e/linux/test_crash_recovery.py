@@ -1,6 +1,7 @@
-"""A game whose web process dies at every load: it is reloaded a few times,
-later each time, then the view says that the game stopped and loads it again
-only when the player asks: the page's button, F5, or a new address."""
+"""A game whose web process dies at every load, once its page shows or before
+the page arrives: it is reloaded a few times, later each time, then the view
+says that the game stopped and loads it again only when the player asks: the
+page's button, F5, or a new address."""
 
 import os
 import signal
@@ -14,25 +15,43 @@ CRASHING_CAPTION = "crashing game" + CAPTION_SUFFIX
 
 class CrashRecovery(unittest.TestCase):
     def test_a_game_that_keeps_crashing_stops_until_the_player_asks(self):
+        # When the web process dies: once the page shows (the page asks the
+        # test to kill it), or while its page is asked for, before it arrives.
+        for moment in ("once the page shows", "before the page arrives"):
+            with self.subTest(moment):
+                self.check_game_that_keeps_crashing(moment)
+            self.doCleanups()
+
+    def check_game_that_keeps_crashing(self, moment):
         session = Session(self)
 
-        def kill_web_process(handler):
-            # Once the page shows: it did load, and the caption changes when
-            # the view has dealt with the crash.
+        def kill_web_processes():
+            for pid in session.program_processes("WebKitWebProcess"):
+                os.kill(pid, signal.SIGKILL)
+
+        def kill_once_shown(handler):
+            # It did load, and the caption changes when the view has dealt
+            # with the crash.
             session.wait_for_caption(session.main_window(), CRASHING_CAPTION)
             handler.send_response(204)
             handler.end_headers()
-            for pid in session.program_processes("WebKitWebProcess"):
-                os.kill(pid, signal.SIGKILL)
-        session.pages.routes["/kill-my-web-process"] = kill_web_process
+            kill_web_processes()
+
+        if moment == "once the page shows":
+            page, crash = "/crash.html", "/kill-my-web-process"
+            session.pages.routes[crash] = kill_once_shown
+        else:
+            # Answered with nothing: the process is gone before any page.
+            page = crash = "/crash-before-the-page.html"
+            session.pages.routes[crash] = lambda handler: kill_web_processes()
 
         def loads():
-            return session.pages.requests.count("/crash.html")
+            return session.pages.requests.count(page)
 
         def crashes():
-            return session.pages.requests.count("/kill-my-web-process")
+            return session.pages.requests.count(crash)
 
-        session.write_settings(settings_text(("地址", session.url("crash.html"))))
+        session.write_settings(settings_text(("地址", session.url(page[1:]))))
         window = session.start()
         session.wait_for_caption(window, STOPPED_CAPTION)
         # The first load and three reloads.
