@@ -5,6 +5,7 @@ namespace tarnwick::gtk {
 PageFullscreen::PageFullscreen(WebKitWebView* view, std::function<void()> onRequest)
     : view_(view), onRequest_(std::move(onRequest)) {
   g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(&PageFullscreen::OnEnterFullscreen), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&PageFullscreen::OnWebProcessTerminated), this);
 }
 
 PageFullscreen::~PageFullscreen() { g_signal_handlers_disconnect_by_data(view_, this); }
@@ -22,6 +23,14 @@ gboolean PageFullscreen::OnEnterFullscreen(WebKitWebView*, gpointer self) noexce
   fullscreen->onRequest_();
   // WebKit goes on and fullscreens the window.
   return FALSE;
+}
+
+void PageFullscreen::OnWebProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason,
+                                            gpointer) noexcept {
+  // The page that was fullscreen is gone, and WebKit would leave the window
+  // fullscreen for good: it comes back as it was, as when a page leaves.
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  if (GTK_IS_WINDOW(toplevel)) gtk_window_unfullscreen(GTK_WINDOW(toplevel));
 }
 
 }  // namespace tarnwick::gtk

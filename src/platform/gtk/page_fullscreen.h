@@ -3,7 +3,9 @@
 // WebKit announces a page's request with enter-fullscreen and then
 // fullscreens the toplevel window itself; the request is handed on at once,
 // before the window manager has done anything, so that the main window can
-// keep what it was (fullscreen_state.h).
+// keep what it was (fullscreen_state.h). When the page's web process dies
+// while it is fullscreen, WebKit never leaves: the window is then asked to
+// leave fullscreen here, so that it comes back as it was.
 //
 // WebKitGTK (2.50, GTK 3) crashes in the main loop soon after the view of a
 // page that has ever been fullscreen is destroyed while the page's web
@@ -31,6 +33,7 @@ class PageFullscreen {
 
  private:
   static gboolean OnEnterFullscreen(WebKitWebView*, gpointer self) noexcept;
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) noexcept;
 
   WebKitWebView* view_;
   std::function<void()> onRequest_;

@@ -5,9 +5,12 @@ leaves it on X. From each starting state the page must fill the screen,
 the window must come back to where and how it was, with the page filling
 its client area as before, and a close while the page is fullscreen, by
 the window manager or by Alt+F4, must end the program normally and save
-the window as it was before fullscreen.
+the window as it was before fullscreen. A page whose web process dies in
+fullscreen leaves the window as it was, too.
 """
 
+import os
+import signal
 import unittest
 
 from tarnwick_session import CAPTION_SUFFIX, SCREEN, Session, settings_text, wait_until
@@ -59,6 +62,31 @@ class Fullscreen(unittest.TestCase):
                 else:
                     self.assertEqual(session.close(window), 0)
                 self.assertEqual(session.settings_bytes(), saved_file(state, rect, address))
+
+    def test_a_page_whose_web_process_dies_in_fullscreen_gives_the_window_back(self):
+        for name, state in [("normal", 0), ("maximised", 3)]:
+            with self.subTest(start=name):
+                session = Session(self)
+                address = session.url("fullscreen.html")
+                session.write_settings(saved_file(state, SAVED, address))
+                window = session.start()
+                session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
+                wait_until(lambda: session.is_maximised(window) == (state == 3), f"the window {name}")
+                before = session.outer_rect(window)
+
+                self.go_fullscreen(session, window)
+                for pid in session.program_processes("WebKitWebProcess"):
+                    os.kill(pid, signal.SIGKILL)
+                # The page is loaded again, and the window is as it was.
+                session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
+                wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in session.net_wm_state(window),
+                           "the window out of fullscreen")
+                wait_until(lambda: session.outer_rect(window) == before, "the window back in its place")
+                self.assertEqual(session.is_maximised(window), state == 3)
+                self.wait_for_the_page_to_fill(session, window)
+                self.assertEqual(session.close(window), 0)
+                self.assertEqual(session.settings_bytes(), saved_file(state, SAVED, address))
+            self.doCleanups()
 
     def go_fullscreen(self, session, window):
         session.key("f", window=window)
