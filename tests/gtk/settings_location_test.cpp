@@ -8,15 +8,23 @@ namespace tarnwick::gtk {
 namespace {
 
 TEST(SettingsLocation, MapsComposedPathsIntoTheFolder) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/home/me/.config/tarnwick\\\\trnwk.dll", "/home/me/.config/tarnwick/trnwk.dll"},
-      {"/home/me/.config/tarnwick\\trnwk.dll", "/home/me/.config/tarnwick/trnwk.dll"},
-      {"\\trnwk.dll", "/cfg/tarnwick/trnwk.dll"},
-      {"trnwk.dll", "/cfg/tarnwick/trnwk.dll"},
-      {"/a//b\\\\c", "/a/b/c"},
+  struct Case {
+    const char* folder;
+    const char* windows;
+    const char* expected;
   };
-  for (const auto& [windows, expected] : cases) {
-    EXPECT_EQ(FilePathOfWindowsPath(windows, "/cfg/tarnwick"), expected) << windows;
+  const Case cases[] = {
+      {"/cfg/tarnwick", "/home/me/.config/tarnwick\\\\trnwk.dll", "/home/me/.config/tarnwick/trnwk.dll"},
+      {"/cfg/tarnwick", "/home/me/.config/tarnwick\\trnwk.dll", "/home/me/.config/tarnwick/trnwk.dll"},
+      {"/cfg/tarnwick", "\\trnwk.dll", "/cfg/tarnwick/trnwk.dll"},
+      {"/cfg/tarnwick", "trnwk.dll", "/cfg/tarnwick/trnwk.dll"},
+      {"/cfg/tarnwick", "/a//b\\\\c", "/a/b/c"},
+      // A backslash in the folder's own name is part of that name.
+      {"/home/a\\b/tarnwick", "/home/a\\b/tarnwick\\\\trnwk.dll", "/home/a\\b/tarnwick/trnwk.dll"},
+      {"/home/a\\b/tarnwick", "\\trnwk.dll", "/home/a\\b/tarnwick/trnwk.dll"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FilePathOfWindowsPath(c.windows, c.folder), c.expected) << c.windows;
   }
 }
 

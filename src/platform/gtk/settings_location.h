@@ -5,7 +5,9 @@
 // directory is the program's configuration folder, $XDG_CONFIG_HOME/tarnwick
 // (~/.config/tarnwick when the variable is unset or not absolute), and a
 // composed path is mapped back the way Wine maps DOS paths: backslashes
-// become slashes and runs of separators collapse into one. A bare file name,
+// become slashes and runs of separators collapse into one, except in the
+// configuration folder's own name at the start, which is a Linux name and
+// stays as it is (a backslash in it is no separator). A bare file name,
 // rooted or not (what is composed when the system directory cannot be had),
 // lands in that same folder.
 #pragma once
