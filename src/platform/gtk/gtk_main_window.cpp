@@ -38,6 +38,8 @@ std::unique_ptr<GtkMainWindow> GtkMainWindow::Create(const Rect& outer, const Te
   GtkMainWindow* self = main.get();
   g_signal_connect(window, "delete-event", G_CALLBACK(&GtkMainWindow::OnDeleteEvent), self);
   g_signal_connect(window, "configure-event", G_CALLBACK(&GtkMainWindow::OnConfigureEvent), self);
+  g_signal_connect(window, "map-event", G_CALLBACK(&GtkMainWindow::OnMapEvent), self);
+  g_signal_connect(window, "unmap-event", G_CALLBACK(&GtkMainWindow::OnUnmapEvent), self);
   main->state_ = std::make_unique<WindowStateSignals>(
       window, WindowStateSignals::Handlers{[self] { self->OnStateChanged(); },
                                            [self](bool active) { self->OnActiveChanged(active); }});
@@ -121,10 +123,12 @@ void GtkMainWindow::KeepOnSomeMonitor() {
 
 // What the window manager made of the window: the frame as the X server
 // has it now. An iconified window keeps the rectangle it had, and so does a
-// window while the page is fullscreen. Whether the size changed.
+// window while the page is fullscreen, or one that the window manager has
+// not yet shown in its frame: until then the window stands where it was
+// put, and the rectangle is the one it was given. Whether the size changed.
 bool GtkMainWindow::SyncOuterRectFromFrame() {
   GdkWindow* window = gtk_widget_get_window(widget());
-  if (window == nullptr || !gtk_widget_get_mapped(widget()) || IsIconic() || fullscreen_.active()) return false;
+  if (window == nullptr || !shownInFrame_ || IsIconic() || fullscreen_.active()) return false;
   FrameExtents extents;
   if (!IsZoomed() && ReadFrameExtents(window, extents) && extents != extents_) {
     extents_ = extents;
@@ -234,6 +238,20 @@ void GtkMainWindow::OnActiveChanged(bool active) {
 gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
   static_cast<GtkMainWindow*>(self)->Close();
   return TRUE;
+}
+
+// The X server maps the window once the window manager has put it in its
+// frame and placed that.
+gboolean GtkMainWindow::OnMapEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
+  auto* main = static_cast<GtkMainWindow*>(self);
+  main->shownInFrame_ = true;
+  main->SyncOuterRectFromFrame();
+  return FALSE;
+}
+
+gboolean GtkMainWindow::OnUnmapEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
+  static_cast<GtkMainWindow*>(self)->shownInFrame_ = false;
+  return FALSE;
 }
 
 gboolean GtkMainWindow::OnConfigureEvent(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept {

@@ -93,6 +93,8 @@ class GtkMainWindow {
   void OnActiveChanged(bool active);
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
   static gboolean OnConfigureEvent(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept;
+  static gboolean OnMapEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
+  static gboolean OnUnmapEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
 
   GtkPlatform& platform_;
   GObjectPtr<GtkWidget> window_;
@@ -101,6 +103,7 @@ class GtkMainWindow {
   Rect outer_;
   FrameExtents extents_;
   FullscreenState fullscreen_;
+  bool shownInFrame_ = false;  // mapped by the X server, in the window manager's frame
   // The state the window reported last.
   struct ReportedState {
     bool iconic = false;

@@ -12,15 +12,15 @@ import subprocess
 import threading
 import unittest
 
-from tarnwick_session import PROGRAM, Session, descendants, settings_text, wait_until
+from tarnwick_session import CAPTION_SUFFIX, PROGRAM, Session, descendants, settings_text, wait_until
 from desktop import command_line  # noqa: E402  (found through tarnwick_session)
 
 SAVED = (120, 90, 700, 500)
 
 
-def saved_file(state, rect):
+def saved_file(state, rect, *more):
     left, top, width, height = rect
-    return settings_text(("位置", state), ("左边", left), ("顶边", top), ("高度", height), ("宽度", width))
+    return settings_text(("位置", state), ("左边", left), ("顶边", top), ("高度", height), ("宽度", width), *more)
 
 
 def send_to_program(number):
@@ -93,6 +93,22 @@ class SessionEnd(unittest.TestCase):
                 exit_code = session.wait_for_exit()
                 self.assertEqual(session.settings_bytes(), saved_file(0, moved))
                 self.assertEqual(exit_code, 0)
+
+    def test_a_window_that_the_window_manager_has_not_shown_yet_saves_the_rectangle_it_was_given(self):
+        # The window manager has not yet taken the window on when the session
+        # ends: the window stands unframed where it was put.
+        session = Session(self)
+        window_manager = session._processes[1]
+        window_manager.send_signal(signal.SIGSTOP)
+        self.addCleanup(window_manager.send_signal, signal.SIGCONT)
+        address = ("地址", session.url("game.html"))
+        session.write_settings(saved_file(0, SAVED, address))
+        window = session.start()
+        # The page's title: the program runs its loop with the window shown.
+        session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
+        send_to_program(signal.SIGTERM)(session)
+        self.assertEqual(session.wait_for_exit(), 0)
+        self.assertEqual(session.settings_bytes(), saved_file(0, SAVED, address))
 
 
 if __name__ == "__main__":
