@@ -9,9 +9,9 @@
 //
 // WebKitGTK (2.50, GTK 3) crashes in the main loop soon after the view of a
 // page that has ever been fullscreen is destroyed while the page's web
-// process still runs. So before such a view goes its web process is ended,
-// and the reload that follows an ended web process is held back: the view
-// is going.
+// process still runs, also when that process ends much later. So before
+// such a view goes its web process is ended, and the reload that follows an
+// ended web process is held back: the view is going.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -27,6 +27,9 @@ class PageFullscreen {
   ~PageFullscreen();
   PageFullscreen(const PageFullscreen&) = delete;
   PageFullscreen& operator=(const PageFullscreen&) = delete;
+
+  // Whether the page has ever asked for fullscreen.
+  bool hasBeenFullscreen() const { return hasBeenFullscreen_; }
 
   // Right before the view is destroyed.
   void PrepareForViewEnd();

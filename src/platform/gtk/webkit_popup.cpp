@@ -12,16 +12,21 @@ WebKitPopup::WebKitPopup(WebKitWebView* related, std::function<void(WebKitPopup*
     : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)),
       view_(webkit_web_view_new_with_related_view(related)),
       onClosed_(std::move(onClosed)) {
+  fullscreen_.emplace(WEBKIT_WEB_VIEW(view_), [] {});
   gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWidth, kDefaultHeight);
   gtk_container_add(GTK_CONTAINER(window_), view_);
   g_signal_connect(view_, "ready-to-show", G_CALLBACK(&WebKitPopup::OnReadyToShow), this);
   g_signal_connect(view_, "notify::title", G_CALLBACK(&WebKitPopup::OnTitleChanged), this);
   g_signal_connect(view_, "close", G_CALLBACK(&WebKitPopup::OnClose), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(&WebKitPopup::OnDeleteEvent), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(&WebKitPopup::OnWebProcessTerminated), this);
 }
 
 WebKitPopup::~WebKitPopup() {
+  if (pendingRelease_ != 0) g_source_remove(pendingRelease_);
   g_signal_handlers_disconnect_by_data(view_, this);
+  fullscreen_->PrepareForViewEnd();
+  fullscreen_.reset();
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
 }
@@ -48,7 +53,33 @@ gboolean WebKitPopup::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexce
   return TRUE;
 }
 
+void WebKitPopup::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept {
+  auto* popup = static_cast<WebKitPopup*>(self);
+  // Not inside the view's own signal.
+  if (popup->closed_ && popup->pendingRelease_ == 0) {
+    popup->pendingRelease_ = g_idle_add(&WebKitPopup::OnReleaseDue, popup);
+  }
+}
+
+gboolean WebKitPopup::OnReleaseDue(gpointer self) noexcept {
+  auto* popup = static_cast<WebKitPopup*>(self);
+  popup->pendingRelease_ = 0;
+  Release(popup);
+  return G_SOURCE_REMOVE;
+}
+
 void WebKitPopup::Close(WebKitPopup* popup) {
+  if (popup->closed_) return;
+  if (!popup->fullscreen_->hasBeenFullscreen()) {
+    Release(popup);
+    return;
+  }
+  popup->closed_ = true;
+  gtk_widget_hide(popup->window_);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(popup->view_), "about:blank");
+}
+
+void WebKitPopup::Release(WebKitPopup* popup) {
   // The owner destroys the popup, and with it `onClosed_`: call a copy.
   const std::function<void(WebKitPopup*)> onClosed = popup->onClosed_;
   onClosed(popup);

@@ -5,11 +5,20 @@
 // caption. The window shows itself when WebKit says the page is ready to
 // show, takes its caption from its page, and closes when the page calls
 // window.close() or the user closes it; then it asks its owner to let it go.
+//
+// A page in it may go fullscreen as in the game view (page_fullscreen.h).
+// The view of such a page must not go while its web process runs, and that
+// process is the game's: so a popup whose page has been fullscreen closes
+// by hiding, with a blank page, and asks to go only once its web process
+// has ended.
 #pragma once
 
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <optional>
+
+#include "platform/gtk/page_fullscreen.h"
 
 namespace tarnwick::gtk {
 
@@ -30,11 +39,17 @@ class WebKitPopup {
   static void OnTitleChanged(GObject* view, GParamSpec*, gpointer self) noexcept;
   static void OnClose(WebKitWebView*, gpointer self) noexcept;
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept;
+  static gboolean OnReleaseDue(gpointer self) noexcept;
   static void Close(WebKitPopup* popup);
+  static void Release(WebKitPopup* popup);
 
   GtkWidget* window_;  // a toplevel: GTK holds it until this object destroys it
   GtkWidget* view_;    // held by the window
   std::function<void(WebKitPopup*)> onClosed_;
+  std::optional<PageFullscreen> fullscreen_;  // goes before the view
+  bool closed_ = false;     // hidden, waiting for its web process to end
+  guint pendingRelease_ = 0;
 };
 
 }  // namespace tarnwick::gtk

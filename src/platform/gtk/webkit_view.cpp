@@ -58,6 +58,9 @@ WebKitView::WebKitView(bool softwareRendering) {
 }
 
 WebKitView::~WebKitView() {
+  // A popup may end the web process that it shares with the game on its
+  // way (webkit_popup.h); the game is going too, and is not loaded again.
+  crashRecovery_.reset();
   popups_.clear();
   g_signal_handlers_disconnect_by_data(view(), this);
   // The view leaves its container before our reference goes.

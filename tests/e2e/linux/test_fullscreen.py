@@ -6,14 +6,15 @@ the window must come back to where and how it was, with the page filling
 its client area as before, and a close while the page is fullscreen, by
 the window manager or by Alt+F4, must end the program normally and save
 the window as it was before fullscreen. A page whose web process dies in
-fullscreen leaves the window as it was, too.
+fullscreen leaves the window as it was, too. A window that the page opened
+may go fullscreen as well, and nothing that follows crashes the program.
 """
 
 import os
 import signal
 import unittest
 
-from tarnwick_session import CAPTION_SUFFIX, SCREEN, Session, settings_text, wait_until
+from tarnwick_session import CAPTION_SUFFIX, SCREEN, Session, exact_name, settings_text, wait_until
 
 SAVED = (120, 90, 700, 500)
 GREEN = b"\x00\xff\x00"
@@ -86,6 +87,50 @@ class Fullscreen(unittest.TestCase):
                 self.wait_for_the_page_to_fill(session, window)
                 self.assertEqual(session.close(window), 0)
                 self.assertEqual(session.settings_bytes(), saved_file(state, SAVED, address))
+            self.doCleanups()
+
+    def test_a_window_that_the_page_opened_goes_fullscreen_without_harm(self):
+        # What follows once the page in the opened window has been
+        # fullscreen: the game's web process, which it shares, may die at any
+        # time later, and the game may be closed with that window open or not.
+        cases = [
+            ("its web process dies in fullscreen", ["kill"]),
+            ("it is closed, then its web process dies", ["leave", "close window", "kill"]),
+            ("it is closed, then the game", ["leave", "close window"]),
+            ("the game is closed with it open", ["leave"]),
+        ]
+        for name, steps in cases:
+            with self.subTest(name):
+                session = Session(self)
+                address = session.url("fullscreen-opener.html")
+                session.write_settings(saved_file(0, SAVED, address))
+                window = session.start()
+                session.wait_for_caption(window, "全屏开窗页" + CAPTION_SUFFIX)
+                opened = wait_until(lambda: session.visible_windows(exact_name("全屏页")), "the opened window")[0]
+                session.key("f", window=opened)
+                wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in session.net_wm_state(opened), "it fullscreen")
+                for step in steps:
+                    if step == "leave":
+                        session.key("x", window=opened)
+                        wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in session.net_wm_state(opened),
+                                   "it out of fullscreen")
+                    elif step == "close window":
+                        session.run("wmctrl", "-i", "-c", hex(opened), check=True)
+                        wait_until(lambda: not session.visible_windows(exact_name("全屏页")), "it closed")
+                    else:
+                        loads = session.pages.requests.count("/fullscreen-opener.html")
+                        for pid in session.program_processes("WebKitWebProcess"):
+                            os.kill(pid, signal.SIGKILL)
+                        # The game is loaded again, and a window left open
+                        # is no longer fullscreen.
+                        wait_until(lambda: session.pages.requests.count("/fullscreen-opener.html") > loads,
+                                   "the game loaded again")
+                        if session.is_viewable(opened):
+                            wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in session.net_wm_state(opened),
+                                       "it out of fullscreen")
+                session.wait_for_caption(window, "全屏开窗页" + CAPTION_SUFFIX)
+                self.assertEqual(session.close(window), 0)
+                self.assertEqual(session.settings_bytes(), saved_file(0, SAVED, address))
             self.doCleanups()
 
     def go_fullscreen(self, session, window):
