@@ -20,6 +20,7 @@ changes. Writes every figure with Tarnwick's ratio to each peer per round.
 import argparse
 import os
 import re
+import signal
 import statistics
 import subprocess
 import sys
@@ -135,8 +136,24 @@ class Program:
         return float(values["mapped"]), float(values["ready"])
 
     def stop(self):
-        """Ends every process the program started."""
+        """Ends every process the program started. The desktop ends what
+        carries its mark; chromium rewrites its processes' environment, and
+        its crash handlers leave the session, so what is left of the
+        session, or names the program's home, is ended here."""
         self.display.desktop.stop(self.watch)
+        for number in (signal.SIGTERM, signal.SIGKILL):
+            left = process_tree.left_over(self.watch.pid, str(self.home.path))
+            for pid in left:
+                try:
+                    os.kill(pid, number)
+                except ProcessLookupError:
+                    pass
+            deadline = time.monotonic() + 5
+            while left and time.monotonic() < deadline:
+                time.sleep(0.05)
+                left = process_tree.left_over(self.watch.pid, str(self.home.path))
+            if not left:
+                break
         self.home.remove()
 
 

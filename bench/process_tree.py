@@ -35,8 +35,10 @@ def tree(pid):
     return found
 
 
-def group(pgid):
-    """The processes of a process group that still run (zombies excluded)."""
+def left_over(session, text):
+    """Running processes (zombies excluded) of a session, or whose command
+    line contains text: what a program started, also what left its session
+    or rewrote its environment (as chromium's helpers do)."""
     found = []
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
@@ -44,9 +46,11 @@ def group(pgid):
         try:
             with open(f"/proc/{entry}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                command = f.read().decode(errors="replace")
         except OSError:
             continue
-        if int(fields[2]) == pgid and fields[0] != "Z":
+        if fields[0] != "Z" and (int(fields[4]) == session or text in command):
             found.append(int(entry))
     return found
 
