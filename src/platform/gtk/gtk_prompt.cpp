@@ -130,7 +130,6 @@ GtkPrompt::~GtkPrompt() {
   g_signal_handlers_disconnect_by_data(entry_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
-  g_main_loop_unref(loop_);
 }
 
 std::optional<Text> GtkPrompt::Run() {
@@ -138,7 +137,7 @@ std::optional<Text> GtkPrompt::Run() {
   gtk_widget_grab_focus(entry_);
   gtk_editable_select_region(GTK_EDITABLE(entry_), 0, -1);
   gtk_window_present(GTK_WINDOW(window_));
-  if (outcome_ == Outcome::kOpen) g_main_loop_run(loop_);
+  if (outcome_ == Outcome::kOpen) g_main_loop_run(loop_.get());
   gtk_widget_hide(window_);
   if (outcome_ != Outcome::kConfirmed) return std::nullopt;
   return GbkAddressFromUtf8(gtk_entry_get_text(GTK_ENTRY(entry_)));
@@ -149,7 +148,7 @@ void GtkPrompt::Cancel() { Finish(Outcome::kCancelled); }
 void GtkPrompt::Finish(Outcome outcome) {
   if (outcome_ != Outcome::kOpen) return;
   outcome_ = outcome;
-  g_main_loop_quit(loop_);
+  g_main_loop_quit(loop_.get());
 }
 
 void GtkPrompt::OnOkClicked(GtkButton*, gpointer self) noexcept {

@@ -25,6 +25,7 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -58,7 +59,10 @@ class GtkPrompt {
 
   GtkWidget* window_;  // owned by GTK as a toplevel; destroyed with this object
   GtkWidget* entry_;
-  GMainLoop* loop_;
+  struct MainLoopUnref {
+    void operator()(GMainLoop* loop) const { g_main_loop_unref(loop); }
+  };
+  std::unique_ptr<GMainLoop, MainLoopUnref> loop_;  // the prompt's own nested loop
   Outcome outcome_ = Outcome::kOpen;
 };
 
