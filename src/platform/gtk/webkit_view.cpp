@@ -51,6 +51,7 @@ WebKitView::WebKitView(bool softwareRendering) {
   g_signal_connect(view(), "load-changed", G_CALLBACK(&WebKitView::OnLoadChanged), this);
   g_signal_connect(view(), "mouse-target-changed", G_CALLBACK(&WebKitView::OnMouseTargetChanged), this);
   g_signal_connect(view(), "script-dialog", G_CALLBACK(&WebKitView::OnScriptDialog), this);
+  g_signal_connect(view(), "print", G_CALLBACK(&WebKitView::OnPrint), this);
   g_signal_connect(view(), "authenticate", G_CALLBACK(&WebKitView::OnAuthenticate), this);
   g_signal_connect(view(), "permission-request", G_CALLBACK(&WebKitView::OnPermissionRequest), this);
   g_signal_connect(view(), "create", G_CALLBACK(&WebKitView::OnCreate), this);
@@ -112,8 +113,19 @@ void WebKitView::OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, 
   me->events_->OnGameViewStatusTextChanged(GbkOrEmpty(link));
 }
 
-gboolean WebKitView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self) noexcept {
-  // Handled without a dialog: confirm and prompt keep their "declined" answer.
+gboolean WebKitView::OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) noexcept {
+  if (!static_cast<WebKitView*>(self)->silent_) return FALSE;
+  // Handled without a dialog: confirm and prompt keep their "declined"
+  // answer. A page that asks before it is left is left: the player asked
+  // for another page or a reload, and nobody is asked.
+  if (webkit_script_dialog_get_dialog_type(dialog) == WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM) {
+    webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+  }
+  return TRUE;
+}
+
+gboolean WebKitView::OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self) noexcept {
+  // A page's print request would open the print dialog.
   return static_cast<WebKitView*>(self)->silent_ ? TRUE : FALSE;
 }
 

@@ -11,10 +11,11 @@
 //   does not report a title again when it is set to the same text);
 // - decide-policy (navigation actions), load-changed (committed, finished)
 //   and mouse-target-changed: the navigation and status-text notifications;
-// - script-dialog, authenticate and permission-request: while the view is
-//   silent they are answered without showing anything (alert closes, confirm
-//   and prompt are declined, authentication is cancelled, permissions are
-//   denied);
+// - script-dialog, print, authenticate and permission-request: while the
+//   view is silent they are answered without showing anything (alert closes,
+//   confirm and prompt are declined, a page that asks before it is left is
+//   left, printing does not start, authentication is cancelled, permissions
+//   are denied);
 // - create: a page's new window opens in a separate WebKitPopup, never in
 //   the view itself, and only when the program allows it;
 //
@@ -66,7 +67,8 @@ class WebKitView {
                                  gpointer self) noexcept;
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept;
   static void OnMouseTargetChanged(WebKitWebView*, WebKitHitTestResult* hit, guint, gpointer self) noexcept;
-  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog*, gpointer self) noexcept;
+  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) noexcept;
+  static gboolean OnPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self) noexcept;
   static gboolean OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) noexcept;
   static gboolean OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer self) noexcept;
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self) noexcept;

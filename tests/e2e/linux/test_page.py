@@ -26,11 +26,22 @@ class Page(unittest.TestCase):
         self.assertEqual([path for path in session.pages.requests if "opener" in path], ["/opener.html"])
         self.assertEqual(session.close(window), 0)
 
-    def test_script_dialogs_pass_without_showing_anything(self):
+    def test_page_dialogs_pass_without_showing_anything(self):
         session = Session(self)
         session.write_settings(settings_text(("地址", session.url("silent.html"))))
         window = session.start()
         session.wait_for_caption(window, "silent false null" + CAPTION_SUFFIX)
+        self.assertEqual(session.visible_windows("."), [window])
+        # A page that asks before it is left is left for the player's next
+        # address.
+        left, top, width, height = session.outer_rect(window)
+        session.wait_until_ready()
+        session.click(left + width // 2, top + height // 2)
+        session.key("ctrl+F1", window=window)
+        wait_until(session.prompts, "the prompt")
+        session.type(session.url("game.html"))
+        session.key("Return")
+        session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
         self.assertEqual(session.visible_windows("."), [window])
         self.assertEqual(session.close(window), 0)
 
