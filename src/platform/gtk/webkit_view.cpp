@@ -50,10 +50,7 @@ WebKitView::WebKitView(bool softwareRendering) {
   g_signal_connect(view(), "decide-policy", G_CALLBACK(&WebKitView::OnDecidePolicy), this);
   g_signal_connect(view(), "load-changed", G_CALLBACK(&WebKitView::OnLoadChanged), this);
   g_signal_connect(view(), "mouse-target-changed", G_CALLBACK(&WebKitView::OnMouseTargetChanged), this);
-  g_signal_connect(view(), "script-dialog", G_CALLBACK(&WebKitView::OnScriptDialog), this);
-  g_signal_connect(view(), "print", G_CALLBACK(&WebKitView::OnPrint), this);
-  g_signal_connect(view(), "authenticate", G_CALLBACK(&WebKitView::OnAuthenticate), this);
-  g_signal_connect(view(), "permission-request", G_CALLBACK(&WebKitView::OnPermissionRequest), this);
+  AnswerWithoutDialogs(view());
   g_signal_connect(view(), "create", G_CALLBACK(&WebKitView::OnCreate), this);
   crashRecovery_.emplace(view());
 }
@@ -146,8 +143,17 @@ GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction*, gp
   if (me->events_ == nullptr || !me->events_->OnGameViewNewWindow()) return nullptr;
   auto popup = std::make_unique<WebKitPopup>(view, [me](WebKitPopup* closed) { me->ClosePopup(closed); });
   GtkWidget* created = popup->view();
+  // The page in the new window is as silent as the game's.
+  me->AnswerWithoutDialogs(WEBKIT_WEB_VIEW(created));
   me->popups_.push_back(std::move(popup));
   return created;
+}
+
+void WebKitView::AnswerWithoutDialogs(WebKitWebView* view) {
+  g_signal_connect(view, "script-dialog", G_CALLBACK(&WebKitView::OnScriptDialog), this);
+  g_signal_connect(view, "print", G_CALLBACK(&WebKitView::OnPrint), this);
+  g_signal_connect(view, "authenticate", G_CALLBACK(&WebKitView::OnAuthenticate), this);
+  g_signal_connect(view, "permission-request", G_CALLBACK(&WebKitView::OnPermissionRequest), this);
 }
 
 void WebKitView::ClosePopup(WebKitPopup* popup) {

@@ -17,7 +17,9 @@
 //   left, printing does not start, authentication is cancelled, permissions
 //   are denied);
 // - create: a page's new window opens in a separate WebKitPopup, never in
-//   the view itself, and only when the program allows it;
+//   the view itself, and only when the program allows it; its page's
+//   dialogs, printing, authentication and permissions are answered as the
+//   view's own;
 //
 // A web process that dies is dealt with by CrashRecovery, and every download
 // of the view's context is cancelled (DownloadGuard).
@@ -74,6 +76,9 @@ class WebKitView {
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction*, gpointer self) noexcept;
 
   void ClosePopup(WebKitPopup* popup);
+  // Dialogs, printing, authentication and permissions of `view`'s page are
+  // answered as this view's silence says.
+  void AnswerWithoutDialogs(WebKitWebView* view);
 
   GObjectPtr<WebKitWebsiteDataManager> dataManager_;
   GObjectPtr<WebKitWebContext> context_;

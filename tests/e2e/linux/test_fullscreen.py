@@ -102,10 +102,10 @@ class Fullscreen(unittest.TestCase):
         for name, steps in cases:
             with self.subTest(name):
                 session = Session(self)
-                address = session.url("fullscreen-opener.html")
+                address = session.url("open.html#fullscreen.html")
                 session.write_settings(saved_file(0, SAVED, address))
                 window = session.start()
-                session.wait_for_caption(window, "全屏开窗页" + CAPTION_SUFFIX)
+                session.wait_for_caption(window, "自动开窗页" + CAPTION_SUFFIX)
                 opened = wait_until(lambda: session.visible_windows(exact_name("全屏页")), "the opened window")[0]
                 session.key("f", window=opened)
                 wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in session.net_wm_state(opened), "it fullscreen")
@@ -118,17 +118,17 @@ class Fullscreen(unittest.TestCase):
                         session.run("wmctrl", "-i", "-c", hex(opened), check=True)
                         wait_until(lambda: not session.visible_windows(exact_name("全屏页")), "it closed")
                     else:
-                        loads = session.pages.requests.count("/fullscreen-opener.html")
+                        loads = session.pages.requests.count("/open.html")
                         for pid in session.program_processes("WebKitWebProcess"):
                             os.kill(pid, signal.SIGKILL)
                         # The game is loaded again, and a window left open
                         # is no longer fullscreen.
-                        wait_until(lambda: session.pages.requests.count("/fullscreen-opener.html") > loads,
+                        wait_until(lambda: session.pages.requests.count("/open.html") > loads,
                                    "the game loaded again")
                         if session.is_viewable(opened):
                             wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in session.net_wm_state(opened),
                                        "it out of fullscreen")
-                session.wait_for_caption(window, "全屏开窗页" + CAPTION_SUFFIX)
+                session.wait_for_caption(window, "自动开窗页" + CAPTION_SUFFIX)
                 self.assertEqual(session.close(window), 0)
                 self.assertEqual(session.settings_bytes(), saved_file(0, SAVED, address))
             self.doCleanups()

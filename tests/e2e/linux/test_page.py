@@ -6,7 +6,7 @@ import signal
 import time
 import unittest
 
-from tarnwick_session import CAPTION_SUFFIX, Session, settings_text, wait_until
+from tarnwick_session import CAPTION_SUFFIX, Session, exact_name, settings_text, wait_until
 
 
 class Page(unittest.TestCase):
@@ -39,10 +39,12 @@ class Page(unittest.TestCase):
         session.click(left + width // 2, top + height // 2)
         session.key("ctrl+F1", window=window)
         wait_until(session.prompts, "the prompt")
-        session.type(session.url("game.html"))
+        session.type(session.url("open.html#silent.html"))
         session.key("Return")
-        session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
-        self.assertEqual(session.visible_windows("."), [window])
+        session.wait_for_caption(window, "自动开窗页" + CAPTION_SUFFIX)
+        # The page in a window that the game opened is as silent.
+        opened = wait_until(lambda: session.visible_windows(exact_name("silent false null")), "the opened window")
+        self.assertEqual(sorted(session.visible_windows(".")), sorted([window] + opened))
         self.assertEqual(session.close(window), 0)
 
     def test_a_crashed_web_process_is_reloaded(self):
