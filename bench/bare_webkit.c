@@ -11,8 +11,8 @@
 #include <string.h>
 #include <webkit2/webkit2.h>
 
-static void OnTitle(WebKitWebView *view, GParamSpec *spec, GtkWindow *window) {
-  (void)spec;
+static void OnTitle(WebKitWebView *view, GParamSpec *property, GtkWindow *window) {
+  (void)property;
   const gchar *title = webkit_web_view_get_title(view);
   gtk_window_set_title(window, title ? title : "");
 }

@@ -26,12 +26,11 @@ import subprocess
 import sys
 import time
 
-import process_tree
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from desktop import PROMPT_CAPTION, Desktop, PageServer, TemporaryHome, command_line, wait_until  # noqa: E402
+import process_tree  # noqa: E402
 
 # Room for a 1920 × 1080 page with its window's frame.
 SCREEN = (2560, 1600)

@@ -9,6 +9,8 @@ counted once, from /proc/PID/pagemap (reading frame numbers needs root).
 import array
 import os
 
+from desktop import descendants
+
 PAGE = os.sysconf("SC_PAGE_SIZE")
 TICK = os.sysconf("SC_CLK_TCK")
 PRESENT = 1 << 63
@@ -17,22 +19,7 @@ FRAME_MASK = (1 << 55) - 1
 
 def tree(pid):
     """The pid and all its descendants."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        children.setdefault(int(fields[1]), []).append(int(entry))
-    found, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        found.append(p)
-        todo.extend(children.get(p, []))
-    return found
+    return [pid, *descendants(pid)]
 
 
 def left_over(session, text):
