@@ -39,21 +39,12 @@ class Fullscreen(unittest.TestCase):
             with self.subTest(start=name, close=closing):
                 session = Session(self)
                 address = session.url("fullscreen.html")
-                session.write_settings(saved_file(state, rect, address))
-                window = session.start()
-                session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
-                wait_until(lambda: session.is_maximised(window) == (state == 3), f"the window {name}")
-                before = session.outer_rect(window)
+                window, before = self.start_in(session, name, state, rect, address)
                 self.wait_for_the_page_to_fill(session, window)
 
                 self.go_fullscreen(session, window)
                 session.key("x", window=window)
-                session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
-                wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in session.net_wm_state(window),
-                           "the window out of fullscreen")
-                wait_until(lambda: session.outer_rect(window) == before, "the window back in its place")
-                self.assertEqual(session.is_maximised(window), state == 3)
-                self.wait_for_the_page_to_fill(session, window)
+                self.wait_until_back_as_it_was(session, window, state, before)
 
                 # Closed while the page is fullscreen: saved as it was before.
                 self.go_fullscreen(session, window)
@@ -69,22 +60,13 @@ class Fullscreen(unittest.TestCase):
             with self.subTest(start=name):
                 session = Session(self)
                 address = session.url("fullscreen.html")
-                session.write_settings(saved_file(state, SAVED, address))
-                window = session.start()
-                session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
-                wait_until(lambda: session.is_maximised(window) == (state == 3), f"the window {name}")
-                before = session.outer_rect(window)
+                window, before = self.start_in(session, name, state, SAVED, address)
 
                 self.go_fullscreen(session, window)
                 for pid in session.program_processes("WebKitWebProcess"):
                     os.kill(pid, signal.SIGKILL)
                 # The page is loaded again, and the window is as it was.
-                session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
-                wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in session.net_wm_state(window),
-                           "the window out of fullscreen")
-                wait_until(lambda: session.outer_rect(window) == before, "the window back in its place")
-                self.assertEqual(session.is_maximised(window), state == 3)
-                self.wait_for_the_page_to_fill(session, window)
+                self.wait_until_back_as_it_was(session, window, state, before)
                 self.assertEqual(session.close(window), 0)
                 self.assertEqual(session.settings_bytes(), saved_file(state, SAVED, address))
             self.doCleanups()
@@ -138,6 +120,26 @@ class Fullscreen(unittest.TestCase):
         session.wait_for_caption(window, "全屏页 fullscreen" + CAPTION_SUFFIX)
         wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in session.net_wm_state(window), "the window fullscreen")
         self.wait_for_the_page_to_fill(session, window, SCREEN)
+
+    @staticmethod
+    def start_in(session, name, state, rect, address):
+        """Starts with the fullscreen page in the stored state and rectangle;
+        the main window and its outer rectangle in that state."""
+        session.write_settings(saved_file(state, rect, address))
+        window = session.start()
+        session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
+        wait_until(lambda: session.is_maximised(window) == (state == 3), f"the window {name}")
+        return window, session.outer_rect(window)
+
+    def wait_until_back_as_it_was(self, session, window, state, before):
+        """Until the page is out of fullscreen and the window is where and
+        how it was, with the page filling it."""
+        session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
+        wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in session.net_wm_state(window),
+                   "the window out of fullscreen")
+        wait_until(lambda: session.outer_rect(window) == before, "the window back in its place")
+        self.assertEqual(session.is_maximised(window), state == 3)
+        self.wait_for_the_page_to_fill(session, window)
 
     @staticmethod
     def wait_for_the_page_to_fill(session, window, size=None):
