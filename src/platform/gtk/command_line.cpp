@@ -3,9 +3,11 @@
 #include <iconv.h>
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "version.h"
@@ -14,6 +16,8 @@ namespace tarnwick::gtk {
 namespace {
 
 constexpr int kUsageError = 2;
+// As GNU programs end when their output could not be written.
+constexpr int kWriteError = 1;
 
 struct Texts {
   const char* help;
@@ -21,6 +25,7 @@ struct Texts {
   const char* unknownOption;    // the option follows, then `closing`
   const char* unexpectedArgument;
   const char* closing;
+  const char* writeError;       // the system's reason follows
 };
 
 // The English texts are plain ASCII, so that every character set holds them.
@@ -40,6 +45,7 @@ constexpr Texts kEnglish = {
     "tarnwick: unknown option '",
     "tarnwick: takes no arguments: '",
     "' (see tarnwick --help)\n",
+    "tarnwick: write error: ",
 };
 
 constexpr Texts kChinese = {
@@ -57,6 +63,7 @@ constexpr Texts kChinese = {
     "tarnwick：未知选项“",
     "tarnwick：不接受参数：“",
     "”（参见 tarnwick --help）\n",
+    "tarnwick：写入出错：",
 };
 
 bool IsCLocale(std::string_view locale) {
@@ -117,19 +124,30 @@ int RunCommandLine(int argc, char** argv) {
   const char* messagesLocale = std::setlocale(LC_MESSAGES, nullptr);
   const char* languages = std::getenv("LANGUAGE");
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  CommandLineAnswer answer = AnswerArguments(
-      arguments, ChooseMessageLanguage(messagesLocale != nullptr ? messagesLocale : "C",
-                                       languages != nullptr ? languages : ""));
+  MessageLanguage language = ChooseMessageLanguage(messagesLocale != nullptr ? messagesLocale : "C",
+                                                   languages != nullptr ? languages : "");
+  CommandLineAnswer answer = AnswerArguments(arguments, language);
   auto output = InLocaleCharset(answer.standardOutput);
   auto error = InLocaleCharset(answer.standardError);
   if (!output || !error) {
     // English passes unchanged: ASCII, and the argument as it was given.
-    answer = AnswerArguments(arguments, MessageLanguage::kEnglish);
+    language = MessageLanguage::kEnglish;
+    answer = AnswerArguments(arguments, language);
     output = answer.standardOutput;
     error = answer.standardError;
   }
-  std::fputs(output->c_str(), stdout);
+  // Text that never reached its file (a full disk, a closed or broken
+  // output) is a failure, not an answer given: say so and why.
+  const bool written = std::fputs(output->c_str(), stdout) >= 0 && std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+  const int reason = errno;
   std::fputs(error->c_str(), stderr);
+  if (!written) {
+    const Texts& texts = language == MessageLanguage::kChinese ? kChinese : kEnglish;
+    std::fputs(InLocaleCharset(texts.writeError).value_or(kEnglish.writeError).c_str(), stderr);
+    std::fputs(std::strerror(reason), stderr);
+    std::fputs("\n", stderr);
+    return kWriteError;
+  }
   return answer.exitCode;
 }
 

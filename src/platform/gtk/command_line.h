@@ -1,7 +1,8 @@
 // The Linux program's command line. The program runs without arguments;
 // --help and --version answer in the user's language, Chinese or English,
 // and end the program before any display is opened; any other argument is
-// refused with one line on standard error and exit code 2.
+// refused with one line on standard error and exit code 2. An answer that
+// cannot be written ends with a line saying why and exit code 1.
 #pragma once
 
 #include <string>

@@ -1,7 +1,8 @@
 """tarnwick --help and --version answer in the user's language, Chinese or
 English, and exit 0 without a display (DISPLAY is unset: a program that tried
 to open one would end with the fatal error, 255); any other argument is
-refused with one line on standard error and exit code 2."""
+refused with one line on standard error and exit code 2. An answer that
+cannot be written (a full disk) fails with a line saying so and exit code 1."""
 
 import os
 import shutil
@@ -24,11 +25,11 @@ class CommandLine(unittest.TestCase):
                            capture_output=True)
             assert os.path.isdir(os.path.join(cls.locales, "zh_CN." + charset)), charset
 
-    def tarnwick(self, *arguments, **locale):
+    def tarnwick(self, *arguments, stdout=subprocess.PIPE, **locale):
         env = {name: value for name, value in os.environ.items()
                if not name.startswith(("LC_", "LANG")) and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(LOCPATH=self.locales, **locale)
-        return subprocess.run([PROGRAM, *arguments], env=env, capture_output=True, timeout=30)
+        return subprocess.run([PROGRAM, *arguments], env=env, stdout=stdout, stderr=subprocess.PIPE, timeout=30)
 
     def test_help_and_version_in_the_users_language(self):
         cases = [
@@ -47,6 +48,20 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertTrue(done.stdout.decode(charset).startswith(opening), done.stdout)
                 self.assertEqual(done.stderr, b"")
+
+    def test_an_answer_that_cannot_be_written_fails_with_a_message(self):
+        cases = [
+            ("--version", dict(LANG="C.UTF-8"), "tarnwick: write error: "),
+            ("--help", dict(LANG="C.UTF-8"), "tarnwick: write error: "),
+            ("--version", dict(LANG="zh_CN.UTF-8"), "tarnwick：写入出错："),
+        ]
+        for option, locale, message in cases:
+            with self.subTest(option=option, **locale), open("/dev/full", "wb") as full:
+                done = self.tarnwick(option, stdout=full, **locale)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                error = done.stderr.decode("utf-8")
+                self.assertTrue(error.startswith(message), error)
+                self.assertEqual(error.count("\n"), 1, error)
 
     def test_other_arguments_are_refused_with_one_line(self):
         cases = [
