@@ -178,8 +178,13 @@ void GtkMainWindow::Show(ShowCommand command) {
       gtk_widget_show(widget());
       break;
     case ShowCommand::kShowMinimized:
+      // A window that is not mapped yet is mapped iconic; it is also the
+      // active window, as on Windows, so its first activation comes now.
+      gtk_window_iconify(main);
+      gtk_widget_show(widget());
+      state_->ActivateIconic();
+      break;
     case ShowCommand::kMinimize:
-      // A window that is not mapped yet is mapped iconic.
       gtk_window_iconify(main);
       gtk_widget_show(widget());
       break;

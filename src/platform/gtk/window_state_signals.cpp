@@ -31,4 +31,10 @@ void WindowStateSignals::OnActiveChanged(GObject*, GParamSpec*, gpointer self) n
   signals->handlers_.activeChanged(active);
 }
 
+void WindowStateSignals::ActivateIconic() {
+  if (active_) return;
+  active_ = true;
+  handlers_.activeChanged(true);
+}
+
 }  // namespace tarnwick::gtk

@@ -31,6 +31,11 @@ class WindowStateSignals {
   bool zoomed() const { return zoomed_; }
   bool fullscreen() const { return fullscreen_; }
 
+  // The window is shown iconic and active, as Windows shows one that is
+  // started minimised: X gives an iconic window no focus, so its activation
+  // is reported here, and the next change of the focus reports as usual.
+  void ActivateIconic();
+
  private:
   static gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* event, gpointer self) noexcept;
   static void OnActiveChanged(GObject*, GParamSpec*, gpointer self) noexcept;

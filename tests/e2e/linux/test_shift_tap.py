@@ -3,7 +3,7 @@
 import time
 import unittest
 
-from tarnwick_session import Session, wait_until
+from tarnwick_session import Session, settings_text, wait_until
 
 
 class ShiftTap(unittest.TestCase):
@@ -29,6 +29,27 @@ class ShiftTap(unittest.TestCase):
         time.sleep(1.0)
         self.assertEqual(keys(), [f"press {shift}", f"release {shift}"])
         self.assertEqual(session.close(window), 0)
+
+    def test_the_tap_comes_at_start_up_in_every_starting_state(self):
+        # As on Windows, a window started minimised is shown minimised and
+        # active: its first activation is part of the start, with no help
+        # from the player.
+        cases = [("normal", 0), ("centred", 1), ("minimised", 2), ("maximised", 3)]
+        for name, state in cases:
+            with self.subTest(name):
+                session = Session(self)
+                session.write_settings(settings_text(("位置", state)))
+                events = session.probe("raw-keys")
+                wait_until(lambda: "ready" in events, "the key listener")
+                shift = next(line.split()[1] for line in events if line.startswith("shift"))
+                keys = lambda: [line for line in events if line.startswith(("press", "release"))]
+
+                window = session.start()
+                wait_until(lambda: len(keys()) >= 2, "the Shift tap at start-up")
+                self.assertEqual(session.is_iconic(window), state == 2)
+                time.sleep(0.5)
+                self.assertEqual(keys(), [f"press {shift}", f"release {shift}"])
+                self.assertEqual(session.close(window), 0)
 
 
 if __name__ == "__main__":
