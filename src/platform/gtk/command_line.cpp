@@ -26,6 +26,9 @@ struct Texts {
   const char* unexpectedArgument;
   const char* closing;
   const char* writeError;       // the system's reason follows
+  const char* displayUnset;
+  const char* displayFailed;    // DISPLAY's value follows, then `displayClosing`
+  const char* displayClosing;
 };
 
 // The English texts are plain ASCII, so that every character set holds them.
@@ -46,6 +49,9 @@ constexpr Texts kEnglish = {
     "tarnwick: takes no arguments: '",
     "' (see tarnwick --help)\n",
     "tarnwick: write error: ",
+    "tarnwick: no display could be opened: DISPLAY is not set (it names the X display, e.g. DISPLAY=:0)\n",
+    "tarnwick: no display could be opened at '",
+    "' (DISPLAY names the X display)\n",
 };
 
 constexpr Texts kChinese = {
@@ -64,7 +70,14 @@ constexpr Texts kChinese = {
     "tarnwick：不接受参数：“",
     "”（参见 tarnwick --help）\n",
     "tarnwick：写入出错：",
+    "tarnwick：无法打开显示器：未设置 DISPLAY（它指定 X 显示器，例如 DISPLAY=:0）\n",
+    "tarnwick：无法打开显示器“",
+    "”（DISPLAY 指定 X 显示器）\n",
 };
+
+const Texts& TextsIn(MessageLanguage language) {
+  return language == MessageLanguage::kChinese ? kChinese : kEnglish;
+}
 
 bool IsCLocale(std::string_view locale) {
   return locale == "C" || locale == "POSIX" || locale.starts_with("C.");
@@ -97,6 +110,13 @@ std::optional<std::string> InLocaleCharset(const std::string& utf8) {
 
 }  // namespace
 
+MessageLanguage PlayersLanguage() {
+  std::setlocale(LC_ALL, "");
+  const char* messagesLocale = std::setlocale(LC_MESSAGES, nullptr);
+  const char* languages = std::getenv("LANGUAGE");
+  return ChooseMessageLanguage(messagesLocale != nullptr ? messagesLocale : "C", languages != nullptr ? languages : "");
+}
+
 MessageLanguage ChooseMessageLanguage(std::string_view messagesLocale, std::string_view languages) {
   if (IsCLocale(messagesLocale)) return MessageLanguage::kEnglish;
   // The first entry of $LANGUAGE in which there are texts wins.
@@ -109,7 +129,7 @@ MessageLanguage ChooseMessageLanguage(std::string_view messagesLocale, std::stri
 }
 
 CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments, MessageLanguage language) {
-  const Texts& texts = language == MessageLanguage::kChinese ? kChinese : kEnglish;
+  const Texts& texts = TextsIn(language);
   // The first argument decides: --help and --version end the program at
   // once, whatever follows, and anything else is the one thing refused.
   const std::string_view first = arguments.empty() ? std::string_view() : arguments.front();
@@ -119,13 +139,21 @@ CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments
   return {kUsageError, {}, std::string(opening).append(first).append(texts.closing)};
 }
 
+std::string NoDisplayText(MessageLanguage language, const char* display) {
+  const Texts& texts = TextsIn(language);
+  if (display == nullptr || *display == '\0') return texts.displayUnset;
+  return std::string(texts.displayFailed).append(display).append(texts.displayClosing);
+}
+
+void TellNoDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  const auto text = InLocaleCharset(NoDisplayText(PlayersLanguage(), display));
+  std::fputs(text ? text->c_str() : NoDisplayText(MessageLanguage::kEnglish, display).c_str(), stderr);
+}
+
 int RunCommandLine(int argc, char** argv) {
-  std::setlocale(LC_ALL, "");
-  const char* messagesLocale = std::setlocale(LC_MESSAGES, nullptr);
-  const char* languages = std::getenv("LANGUAGE");
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  MessageLanguage language = ChooseMessageLanguage(messagesLocale != nullptr ? messagesLocale : "C",
-                                                   languages != nullptr ? languages : "");
+  MessageLanguage language = PlayersLanguage();
   CommandLineAnswer answer = AnswerArguments(arguments, language);
   auto output = InLocaleCharset(answer.standardOutput);
   auto error = InLocaleCharset(answer.standardError);
@@ -142,7 +170,7 @@ int RunCommandLine(int argc, char** argv) {
   const int reason = errno;
   std::fputs(error->c_str(), stderr);
   if (!written) {
-    const Texts& texts = language == MessageLanguage::kChinese ? kChinese : kEnglish;
+    const Texts& texts = TextsIn(language);
     std::fputs(InLocaleCharset(texts.writeError).value_or(kEnglish.writeError).c_str(), stderr);
     std::fputs(std::strerror(reason), stderr);
     std::fputs("\n", stderr);

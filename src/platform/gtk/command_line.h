@@ -1,8 +1,9 @@
-// The Linux program's command line. The program runs without arguments;
-// --help and --version answer in the user's language, Chinese or English,
-// and end the program before any display is opened; any other argument is
-// refused with one line on standard error and exit code 2. An answer that
-// cannot be written ends with a line saying why and exit code 1.
+// The Linux program's command line, and what it says on the terminal. The
+// program runs without arguments; --help and --version answer in the user's
+// language, Chinese or English, and end the program before any display is
+// opened; any other argument is refused with one line on standard error and
+// exit code 2. An answer that cannot be written ends with a line saying why
+// and exit code 1. Without a display, a line in the same language says so.
 #pragma once
 
 #include <string>
@@ -19,6 +20,10 @@ enum class MessageLanguage { kEnglish, kChinese };
 // $LANGUAGE, the list that gettext reads first unless that locale is C.
 MessageLanguage ChooseMessageLanguage(std::string_view messagesLocale, std::string_view languages);
 
+// ChooseMessageLanguage for this process's environment (it sets the locale
+// from the environment first).
+MessageLanguage PlayersLanguage();
+
 // What the program prints for its arguments (UTF-8), and its exit code.
 struct CommandLineAnswer {
   int exitCode = 0;
@@ -26,6 +31,14 @@ struct CommandLineAnswer {
   std::string standardError;
 };
 CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments, MessageLanguage language);
+
+// The line that says that no display could be opened and that DISPLAY names
+// it (UTF-8); `display` is DISPLAY's value, null when it is not set.
+std::string NoDisplayText(MessageLanguage language, const char* display);
+
+// Writes NoDisplayText to standard error in the player's language and the
+// locale's character set (English where that set holds no Chinese).
+void TellNoDisplay();
 
 // Answers a command line that has arguments: prints in the locale's character
 // set (English where that set holds no Chinese) and gives the exit code.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/gtk/command_line.h"
 #include "platform/gtk/fatal_error_box.h"
 #include "platform/gtk/gbk_text.h"
 #include "platform/gtk/gdk_monitors.h"
@@ -101,7 +102,9 @@ void GtkPlatform::ShowFatalError(const Text& title, const Text& text) {
   if (displayOpen_) {
     ShowFatalErrorBox(Utf8FromGbk(title), message);
   } else {
+    // The box's text as it is, then the cause in the player's words.
     std::fputs(message.c_str(), stderr);
+    TellNoDisplay();
   }
 }
 

@@ -9,8 +9,10 @@ bytes. The first key waits until the program is ready for input.
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 from pathlib import Path
 
@@ -23,6 +25,17 @@ from desktop import (CAPTION_SUFFIX, DESIGN_CAPTION, MAIN_WINDOW_NAME, PROMPT_CA
 PROGRAM = os.environ["TARNWICK_PROGRAM"]
 XPROBE = os.environ.get("TARNWICK_XPROBE", "")
 PAGES = Path(__file__).resolve().parent.parent / "pages"
+
+
+def chinese_locales(add_cleanup, *charsets):
+    """A folder for LOCPATH with zh_CN in each character set: the machine may have none."""
+    folder = tempfile.mkdtemp(prefix="tarnwick-locales-")
+    add_cleanup(shutil.rmtree, folder, ignore_errors=True)
+    for charset in charsets:
+        locale = os.path.join(folder, "zh_CN." + charset)
+        subprocess.run(["localedef", "-i", "zh_CN", "-f", charset, locale], capture_output=True)
+        assert os.path.isdir(locale), charset
+    return folder
 
 
 class Session(Desktop):

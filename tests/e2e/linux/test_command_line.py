@@ -5,25 +5,18 @@ refused with one line on standard error and exit code 2. An answer that
 cannot be written (a full disk) fails with a line saying so and exit code 1."""
 
 import os
-import shutil
 import subprocess
-import tempfile
 import unittest
 
-PROGRAM = os.environ["TARNWICK_PROGRAM"]
+from tarnwick_session import PROGRAM, chinese_locales
+
 VERSION = os.environ["TARNWICK_VERSION"]
 
 
 class CommandLine(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # The Chinese locales in a folder of our own: the machine may have none.
-        cls.locales = tempfile.mkdtemp(prefix="tarnwick-locales-")
-        cls.addClassCleanup(shutil.rmtree, cls.locales, ignore_errors=True)
-        for charset in ("UTF-8", "GBK"):
-            subprocess.run(["localedef", "-i", "zh_CN", "-f", charset, os.path.join(cls.locales, "zh_CN." + charset)],
-                           capture_output=True)
-            assert os.path.isdir(os.path.join(cls.locales, "zh_CN." + charset)), charset
+        cls.locales = chinese_locales(cls.addClassCleanup, "UTF-8", "GBK")
 
     def tarnwick(self, *arguments, stdout=subprocess.PIPE, **locale):
         env = {name: value for name, value in os.environ.items()
