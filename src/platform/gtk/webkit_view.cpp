@@ -133,6 +133,15 @@ gboolean WebKitView::OnAuthenticate(WebKitWebView*, WebKitAuthenticationRequest*
 }
 
 gboolean WebKitView::OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest* request, gpointer self) noexcept {
+  // Mouse-look is a game's own: the pointer lock is given, and Esc, the
+  // page or the prompt taking the focus ends it. Whatever else a page asks
+  // for (location, notifications, camera, microphone, clipboard, storage
+  // access, media keys) is refused without a dialog: the program asks the
+  // player nothing.
+  if (WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(request)) {
+    webkit_permission_request_allow(request);
+    return TRUE;
+  }
   if (!static_cast<WebKitView*>(self)->silent_) return FALSE;
   webkit_permission_request_deny(request);
   return TRUE;
