@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <optional>
+
+#include "hotkey/typed_address.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -48,27 +51,8 @@ std::size_t GbkCharacterLength(std::string_view text) {
   return trail >= 0x40 && trail <= 0xFE && trail != 0x7F ? 2 : 1;
 }
 
-// The stand-in for a character that the target cannot hold, or for bytes
-// that make no character of the source: the code page's default character.
-void DefaultCharacter(std::string_view, std::string& output) { output += '?'; }
-
-// The UTF-8 bytes of a character that GBK cannot hold, percent-encoded.
-void PercentEncoded(std::string_view character, std::string& output) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const auto lead = static_cast<unsigned char>(character[0]);
-  const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-  if (lead < 0xC2 || lead > 0xF4 || character.size() != announced) return DefaultCharacter(character, output);
-  for (char c : character) {
-    const auto byte = static_cast<unsigned char>(c);
-    output += '%';
-    output += kHex[byte >> 4];
-    output += kHex[byte & 0x0F];
-  }
-}
-
 std::string Convert(std::string_view input, const char* to, const char* from,
-                    std::size_t (*characterLength)(std::string_view),
-                    void (*standIn)(std::string_view character, std::string& output)) {
+                    std::size_t (*characterLength)(std::string_view)) {
   std::string output;
   Converter converter(to, from);
   if (!converter.valid()) {
@@ -86,9 +70,10 @@ std::string Convert(std::string_view input, const char* to, const char* from,
     const std::size_t result = iconv(converter.get(), const_cast<char**>(&in), &inLeft, &out, &outLeft);
     output.append(buffer, sizeof buffer - outLeft);
     if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    // EILSEQ or EINVAL: one character has its stand-in, and the next one goes on.
+    // EILSEQ or EINVAL: one character becomes the code page's default
+    // character, and the next one goes on.
     const std::size_t skip = characterLength(std::string_view(in, inLeft));
-    standIn(std::string_view(in, skip), output);
+    output += '?';
     in += skip;
     inLeft -= skip;
     iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
@@ -99,15 +84,31 @@ std::string Convert(std::string_view input, const char* to, const char* from,
 }  // namespace
 
 std::string GbkFromUtf8(std::string_view utf8) {
-  return Convert(utf8, "GBK", "UTF-8", Utf8CharacterLength, DefaultCharacter);
+  return Convert(utf8, "GBK", "UTF-8", Utf8CharacterLength);
 }
 
 std::string Utf8FromGbk(std::string_view gbk) {
-  return Convert(gbk, "UTF-8", "GBK", GbkCharacterLength, DefaultCharacter);
+  return Convert(gbk, "UTF-8", "GBK", GbkCharacterLength);
 }
 
 std::string GbkAddressFromUtf8(std::string_view utf8) {
-  return Convert(utf8, "GBK", "UTF-8", Utf8CharacterLength, PercentEncoded);
+  Converter converter("GBK", "UTF-8");
+  // One character's GBK bytes, or nothing when GBK cannot hold it.
+  const auto gbkCharacter = [&converter](char32_t character) -> std::optional<std::string> {
+    if (character < 0x80) return std::string(1, static_cast<char>(character));
+    if (!converter.valid()) return std::nullopt;
+    const std::string utf8Character = Utf8Of(character);
+    char buffer[8];
+    const char* in = utf8Character.data();
+    std::size_t inLeft = utf8Character.size();
+    char* out = buffer;
+    std::size_t outLeft = sizeof buffer;
+    const std::size_t result = iconv(converter.get(), const_cast<char**>(&in), &inLeft, &out, &outLeft);
+    iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+    if (result == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+    return std::string(buffer, sizeof buffer - outLeft);
+  };
+  return TypedAddress(CharactersOfUtf8(utf8), gbkCharacter);
 }
 
 }  // namespace tarnwick::gtk

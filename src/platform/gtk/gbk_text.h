@@ -16,10 +16,10 @@ namespace tarnwick::gtk {
 std::string GbkFromUtf8(std::string_view utf8);
 std::string Utf8FromGbk(std::string_view gbk);
 
-// An address as the player typed it, in GBK: a character that GBK can hold
-// stays as it is, so stored addresses keep their bytes; any other is
-// percent-encoded as UTF-8, as a browser's address bar sends it, so that the
-// address keeps its meaning. Bytes that make no UTF-8 character become '?'.
+// An address as the player typed it, in GBK, by the rule both prompts share
+// (hotkey/typed_address.h): a character that GBK can hold stays as it is;
+// any other is percent-encoded as UTF-8. Bytes that make no UTF-8 character
+// become '?'.
 std::string GbkAddressFromUtf8(std::string_view utf8);
 
 }  // namespace tarnwick::gtk

@@ -1,5 +1,6 @@
 #include "platform/win32/prompt_dialog.h"
 
+#include "platform/win32/ansi_text.h"
 #include "platform/win32/no_throw.h"
 #include "platform/win32/resource_ids.h"
 
@@ -9,7 +10,8 @@ std::optional<Text> PromptDialog::Run() {
   entered_.reset();
   // GetActiveWindow is per thread: null while another program is active.
   HWND owner = GetActiveWindow();
-  DialogBoxParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kDialogPrompt), owner, &PromptDialog::Procedure,
+  // A Unicode dialog: its entry holds every character typed or pasted.
+  DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kDialogPrompt), owner, &PromptDialog::Procedure,
                   reinterpret_cast<LPARAM>(this));
   return std::move(entered_);
 }
@@ -17,8 +19,8 @@ std::optional<Text> PromptDialog::Run() {
 int PromptDialog::EntryId() const { return request_.masked ? kControlMaskedEntry : kControlEntry; }
 
 INT_PTR CALLBACK PromptDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-  auto* prompt = reinterpret_cast<PromptDialog*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+  auto* prompt = reinterpret_cast<PromptDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
   if (prompt == nullptr) return FALSE;
   return CallWithoutThrowing(INT_PTR{FALSE}, [&] { return prompt->Handle(dialog, message, wParam); });
 }
@@ -32,11 +34,11 @@ INT_PTR PromptDialog::Handle(HWND dialog, UINT message, WPARAM wParam) {
       switch (LOWORD(wParam)) {
         case IDOK: {
           HWND entry = GetDlgItem(dialog, EntryId());
-          const int length = GetWindowTextLengthA(entry);
-          Text text(static_cast<std::size_t>(length) + 1, '\0');
-          const int copied = GetWindowTextA(entry, text.data(), length + 1);
+          const int length = GetWindowTextLengthW(entry);
+          std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+          const int copied = GetWindowTextW(entry, text.data(), length + 1);
           text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-          entered_ = std::move(text);
+          entered_ = AnsiAddressFromWide(text);
           EndDialog(dialog, IDOK);
           return TRUE;
         }
@@ -52,15 +54,15 @@ INT_PTR PromptDialog::Handle(HWND dialog, UINT message, WPARAM wParam) {
 }
 
 void PromptDialog::Initialize(HWND dialog) {
-  SetWindowTextA(dialog, request_.caption.c_str());
-  SetDlgItemTextA(dialog, kControlPromptText, request_.prompt.c_str());
+  SetWindowTextW(dialog, AnsiToWide(request_.caption).c_str());
+  SetDlgItemTextW(dialog, kControlPromptText, AnsiToWide(request_.prompt).c_str());
   // The masked entry serves only the masked mode; the other one is hidden.
   ShowWindow(GetDlgItem(dialog, kControlEntry), request_.masked ? SW_HIDE : SW_SHOW);
   ShowWindow(GetDlgItem(dialog, kControlMaskedEntry), request_.masked ? SW_SHOW : SW_HIDE);
   HWND entry = GetDlgItem(dialog, EntryId());
-  SetWindowTextA(entry, request_.initialText.c_str());
-  SendMessageA(entry, EM_SETSEL, 0, -1);
-  SendMessageA(entry, EM_SCROLLCARET, 0, 0);
+  SetWindowTextW(entry, AnsiToWide(request_.initialText).c_str());
+  SendMessageW(entry, EM_SETSEL, 0, -1);
+  SendMessageW(entry, EM_SCROLLCARET, 0, 0);
   SetFocus(entry);
 }
 

@@ -1,12 +1,13 @@
 // PromptDialog: the modal one-line prompt, from the dialog template
 // kDialogPrompt built into the program (宋体 9 pt, 252 × 92 dialog units).
 //
-// DialogBoxParamA runs it with the program's active window of this thread
+// DialogBoxParamW runs it with the program's active window of this thread
 // as owner (none when the program is in the background); its modal loop
 // serves every message of the thread meanwhile. On WM_INITDIALOG the
 // caption, the prompt and the initial text are set, the entry's text is all
 // selected with the caret scrolled into view and the focus is put in the
-// entry. OK (Enter, Alt+O) reads the entry's text, of any length; Cancel,
+// entry. OK (Enter, Alt+O) reads the entry's text, of any length, as wide
+// text and keeps every character of it (ansi_text.h); Cancel,
 // Esc, the close box and Alt+F4 end it with nothing.
 #pragma once
 

@@ -171,6 +171,8 @@ const Text kGame = "\xD3\xCE\xCF\xB7";                                   // 游�
 const std::wstring kGameWide = L"\x6E38\x620F";
 // Thai ก and Arabic ب: code page 936 has neither.
 const std::wstring kForeignWide = L"\x0E01\x0628";
+// Superscript two and the broken bar: code page 936 has only look-alikes.
+const std::wstring kLookAlikeWide = L"\x00B2\x00A6";
 
 void CheckSinkDecoding() {
   Win32Platform platform;
@@ -189,6 +191,9 @@ void CheckSinkDecoding() {
   Check("TitleChange with an empty title", recorder.Last(), "Title ");
   Event(DISPID_TITLECHANGE).Bstr(L"x" + kForeignWide + L"y").SendTo(sink);
   Check("characters code page 936 lacks become its default character", recorder.Last(), "Title x??y");
+  Event(DISPID_TITLECHANGE).Bstr(L"x" + kLookAlikeWide + L"y").SendTo(sink);
+  Check("characters with only a look-alike in code page 936 become its default character", recorder.Last(),
+        "Title x??y");
 
   const std::wstring url = L"http://127.0.0.1/" + kGameWide;
   Event(DISPID_NAVIGATECOMPLETE2).Dispatch(nullptr).BstrByReference(url).SendTo(sink);
@@ -223,6 +228,23 @@ void CheckSinkDecoding() {
   platform.UninitializeProcess();
 }
 
+// What the prompt makes of the wide text in its entry.
+void CheckTypedAddresses() {
+  struct Case {
+    const char* name;
+    std::wstring typed;
+    Text address;
+  };
+  const Case cases[] = {
+      {"a typed address keeps code page 936's bytes", L"http://h/" + kGameWide, "http://h/" + kGame},
+      {"a typed address percent-encodes emoji, Thai and Korean as UTF-8", L"h/\xD83D\xDE00\x0E01\xD55C",
+       "h/%F0%9F%98%80%E0%B8%81%ED%95%9C"},
+      {"a typed address percent-encodes what has only a look-alike", L"h/" + kLookAlikeWide, "h/%C2%B2%C2%A6"},
+      {"a typed lone surrogate is the default character", L"h/\xD800/", "h/?/"},
+  };
+  for (const Case& c : cases) Check(c.name, tarnwick::win32::AnsiAddressFromWide(c.typed), c.address);
+}
+
 void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   Win32Platform platform;
   tarnwick::Application app(platform);
@@ -247,6 +269,9 @@ void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   Check("an empty title gives the suffix alone", caption(), kSuffix);
   Event(DISPID_TITLECHANGE).Bstr(kForeignWide).SendTo(sink);
   Check("a title code page 936 lacks shows its default characters", caption(), "??" + kSuffix);
+  Event(DISPID_TITLECHANGE).Bstr(std::wstring(L"Game\0tail", 9)).SendTo(sink);
+  Check("a title's NUL ends the title, and the suffix follows", caption(), "Game" + kSuffix);
+  Event(DISPID_TITLECHANGE).Bstr(kForeignWide).SendTo(sink);
 
   // The control navigates asynchronously: let it run until it reports the
   // new address, for five seconds at most.
@@ -287,6 +312,7 @@ int main() {
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   const std::wstring url = arguments != nullptr && count > 1 ? arguments[1] : L"http://127.0.0.1/";
   LocalFree(arguments);
+  CheckTypedAddresses();
   CheckSinkDecoding();
   CheckCaptionAndAddress(url);
   std::printf("%d failures\n", failures);

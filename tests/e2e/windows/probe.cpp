@@ -8,11 +8,13 @@
 //                        every child window with its class, id, style,
 //                        rectangle and text
 //   probe type TEXT      types TEXT into the focused window as Unicode keys
+//   probe paste TEXT     puts TEXT on the clipboard as Unicode text
 //   probe keys SECONDS   prints every keyboard event that reaches the
 //                        system (a low-level hook) for SECONDS seconds
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -107,6 +109,19 @@ int Type(const std::wstring& text) {
   return 0;
 }
 
+int Paste(const std::wstring& text) {
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (memory == nullptr) return 1;
+  std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+  GlobalUnlock(memory);
+  if (!OpenClipboard(nullptr)) return 1;
+  EmptyClipboard();
+  const bool placed = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  CloseClipboard();
+  return placed ? 0 : 1;
+}
+
 LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
@@ -140,7 +155,7 @@ int main() {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (arguments == nullptr || count < 3) {
-    std::fprintf(stderr, "usage: probe window TITLE | type TEXT | keys SECONDS\n");
+    std::fprintf(stderr, "usage: probe window TITLE | type TEXT | paste TEXT | keys SECONDS\n");
     return 2;
   }
   const std::wstring command = arguments[1];
@@ -148,6 +163,7 @@ int main() {
   int result = 2;
   if (command == L"window") result = Window(argument);
   else if (command == L"type") result = Type(argument);
+  else if (command == L"paste") result = Paste(argument);
   else if (command == L"keys") result = Keys(_wtoi(argument.c_str()));
   std::fflush(stdout);
   LocalFree(arguments);

@@ -72,6 +72,19 @@ class AddressHotkey(WineTestCase):
         self.assertEqual(self.prefix.settings(), b"[Tarnwick]\r\n" + gbk("地址=" + url) + b"\r\n")
         self.close_and_wait(process)
 
+    def test_a_pasted_address_keeps_what_code_page_936_lacks_percent_encoded_as_utf8(self):
+        # Emoji, Thai and Korean: the page server gets their UTF-8 bytes
+        # percent-encoded, and so does the settings file.
+        encoded = "/%F0%9F%98%80%E0%B8%81%ED%95%9C.html"
+
+        def paste(dialog):
+            self.assertEqual(self.prefix.probe("paste", self.server.url("/😀ก한.html"))[0], 0)
+            self.prefix.key(dialog, "ctrl+v")
+        process = self.confirm(paste, urllib.parse.unquote(encoded))
+        self.assertIn(encoded, self.server.requests)
+        self.assertEqual(self.prefix.settings(), self.settings_text([("地址", self.server.url(encoded))]))
+        self.close_and_wait(process)
+
     def test_escape_closes_the_prompt_and_changes_nothing(self):
         process = self.start_tarnwick()
         prompt, dialog = self.open_prompt(self.prefix.wait_x_window(CAPTION))
