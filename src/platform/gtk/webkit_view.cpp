@@ -1,9 +1,11 @@
 #include "platform/gtk/webkit_view.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/gtk/address_completion.h"
 #include "platform/gtk/gbk_text.h"
+#include "platform/gtk/page_languages.h"
 #include "platform/gtk/webkit_page_keys.h"
 #include "platform/gtk/webkit_view_settings.h"
 
@@ -16,6 +18,16 @@ constexpr double kTextZoom[] = {0.7, 0.85, 1.0, 1.15, 1.3};
 std::string UserFolder(const gchar* base) { return std::string(base) + "/tarnwick"; }
 
 Text GbkOrEmpty(const gchar* utf8) { return utf8 != nullptr ? GbkFromUtf8(utf8) : Text{}; }
+
+// Pages get the player's languages as tags that Intl accepts, also under
+// the C locale (page_languages.h).
+void SetPageLanguages(WebKitWebContext* context) {
+  const std::vector<std::string> tags = PageLanguages();
+  std::vector<const gchar*> list;
+  for (const std::string& tag : tags) list.push_back(tag.c_str());
+  list.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(context, list.data());
+}
 
 }  // namespace
 
@@ -32,6 +44,7 @@ WebKitView::WebKitView(bool softwareRendering) {
   // keeps its resources without the memory a browser's cache holds on to
   // across many pages.
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+  SetPageLanguages(context_.get());
   downloadGuard_.emplace(context_.get());
   view_ = GObjectPtr<WebKitWebView>::Adopt(NewGameWebView(context_.get()));
   AddPageKeys(view());

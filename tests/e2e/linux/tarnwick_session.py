@@ -53,6 +53,7 @@ class Session(Desktop):
         self.pages = PageServer(PAGES)
         test.addCleanup(self.pages.close)
         self.program = None
+        self._named = True
         self._keys = None
         self._ready = True
 
@@ -75,8 +76,15 @@ class Session(Desktop):
 
     # --- the program -----------------------------------------------------
 
-    def start(self):
-        """Starts the program under a session bus of its own; its main window."""
+    def start(self, locale=None):
+        """Starts the program under a session bus of its own; its main window.
+        `locale` maps locale variables (LANG, LC_ALL, LANGUAGE, ...) to the
+        values the program gets instead of the desktop's C.UTF-8 (the
+        desktop's tools keep theirs); None as a value leaves one unset.
+        Under a locale whose character set cannot hold the caption (LANG=C,
+        or a locale this machine has not installed) the window has no
+        WM_NAME for xdotool to search: with `locale` given, the main window
+        is the program's one visible window of its class."""
         if XPROBE and self._keys is None:
             # Sees the program's Shift tap, the end of its first activation.
             self._keys = self.probe("raw-keys")
@@ -85,11 +93,20 @@ class Session(Desktop):
         self._ready = False
         self.log = open(self.home / "tarnwick.log", "ab")
         self.test.addCleanup(self.log.close)
-        self.program = self.spawn(["dbus-run-session", "--", PROGRAM], stdout=self.log, stderr=self.log)
+        env = dict(self.env)
+        for name, value in (locale or {}).items():
+            env.pop(name, None)
+            if value is not None:
+                env[name] = value
+        self.program = self.spawn(["dbus-run-session", "--", PROGRAM], env=env, stdout=self.log, stderr=self.log)
+        self._named = not locale
         return self.main_window()
 
     def main_window(self):
-        return self.wait_window(MAIN_WINDOW_NAME, what="the main window")
+        if self._named:
+            return self.wait_window(MAIN_WINDOW_NAME, what="the main window")
+        found = lambda: self.run("xdotool", "search", "--onlyvisible", "--classname", "^tarnwick$").split()
+        return int(wait_until(found, "the main window")[0])
 
     def wait_until_ready(self):
         """Waits until the program's window has been shown and active and its
