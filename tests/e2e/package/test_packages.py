@@ -1,8 +1,9 @@
 """What players install: the Debian package, the Windows zip and installer.
 
 Run from tools/test after tools/package, with TARNWICK_PACKAGES naming the
-folder that holds them. The .deb must be clean for lintian and its AppStream
-metadata for appstreamcli; it is installed with apt-get when the tests run
+folder that holds them. The source package, the .deb and its debug symbols
+must be clean for lintian and the AppStream metadata for appstreamcli; the
+project's identity (debian/control) stands nowhere else in the tree; it is installed with apt-get when the tests run
 as root (into the machine itself, and removed afterwards), else unpacked into
 a folder; the installed program is started from its desktop entry under Xvfb
 and must show the demo game. The installer is run silently under Wine in a
@@ -32,9 +33,15 @@ PACKAGES = Path(os.environ.get("TARNWICK_PACKAGES", ROOT / "out"))
 # The version stands once, in the project's CMakeLists.txt.
 VERSION = re.search(r"^project\(Tarnwick VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text(), re.M).group(1)
 DEB = PACKAGES / f"tarnwick_{VERSION}_amd64.deb"
+DBGSYM = PACKAGES / f"tarnwick-dbgsym_{VERSION}_amd64.deb"
+DSC = PACKAGES / f"tarnwick_{VERSION}.dsc"
 ZIP = PACKAGES / f"tarnwick-{VERSION}-win32.zip"
 INSTALLER = PACKAGES / f"tarnwick-{VERSION}-win32-setup.exe"
-APP_ID = "org.example.tarnwick"
+# The project's identity stands once, in the source package's control file.
+CONTROL = (ROOT / "debian" / "control").read_text()
+IDENTITY = {field: re.search(rf"^{field}: (.+)$", CONTROL, re.M).group(1)
+            for field in ("Maintainer", "Homepage", "X-Appstream-Id", "X-Screenshot")}
+APP_ID = IDENTITY["X-Appstream-Id"]
 DESKTOP_ENTRY = f"/usr/share/applications/{APP_ID}.desktop"
 METAINFO = f"/usr/share/metainfo/{APP_ID}.metainfo.xml"
 LICENSE = (ROOT / "LICENSE").read_text()
@@ -76,10 +83,26 @@ class DebianPackage(unittest.TestCase):
             self.assertIn(library, fields)
 
     def test_lintian_finds_no_error_and_no_warning(self):
-        checked = subprocess.run(["lintian", "--fail-on", "error,warning", str(DEB)], capture_output=True, text=True)
-        print(f"\nlintian {DEB.name}:\n{checked.stdout}", end="", file=sys.stderr)
-        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
-        self.assertEqual([line for line in checked.stdout.splitlines() if line.startswith(("E:", "W:"))], [])
+        for package in (DSC, DEB, DBGSYM):
+            with self.subTest(package=package.name):
+                checked = subprocess.run(["lintian", "--fail-on", "error,warning", str(package)],
+                                         capture_output=True, text=True)
+                print(f"\nlintian {package.name}:\n{checked.stdout}", end="", file=sys.stderr)
+                self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+                self.assertEqual([line for line in checked.stdout.splitlines() if line.startswith(("E:", "W:"))], [])
+
+    def test_the_program_is_stripped_and_its_symbols_are_in_the_dbgsym_package(self):
+        program = self.root / "usr/games/tarnwick"
+        notes = subprocess.run(["readelf", "-n", str(program)], capture_output=True, text=True, check=True).stdout
+        build_id = re.search(r"Build ID: ([0-9a-f]+)", notes).group(1)
+        sections = subprocess.run(["readelf", "-S", str(program)], capture_output=True, text=True, check=True).stdout
+        self.assertNotIn(".debug_info", sections)
+        symbols = Path(tempfile.mkdtemp(prefix="tarnwick-dbgsym-"))
+        self.addCleanup(shutil.rmtree, symbols, ignore_errors=True)
+        subprocess.run(["dpkg-deb", "-x", str(DBGSYM), str(symbols)], check=True)
+        debug = symbols / f"usr/lib/debug/.build-id/{build_id[:2]}/{build_id[2:]}.debug"
+        sections = subprocess.run(["readelf", "-S", str(debug)], capture_output=True, text=True, check=True).stdout
+        self.assertIn(".debug_info", sections)
 
     def test_appstream_metadata_validates_and_names_the_desktop_entry(self):
         # Offline: the validator would otherwise fetch the addresses it names.
@@ -97,7 +120,14 @@ class DebianPackage(unittest.TestCase):
         def texts(tag):
             return {element.get(lang): element.text for element in component.findall(tag)}
 
+        # The identity comes from debian/control.
         self.assertEqual(component.findtext("id"), APP_ID)
+        self.assertEqual(component.findtext("url[@type='homepage']"), IDENTITY["Homepage"])
+        self.assertEqual(component.findtext("screenshots/screenshot/image"), IDENTITY["X-Screenshot"])
+        self.assertEqual(component.findtext("developer_name"), IDENTITY["Maintainer"].split(" <")[0])
+        fields = subprocess.run(["dpkg-deb", "-f", str(DEB), "Homepage", "Maintainer"], capture_output=True,
+                                text=True, check=True).stdout
+        self.assertEqual(fields, f"Homepage: {IDENTITY['Homepage']}\nMaintainer: {IDENTITY['Maintainer']}\n")
         self.assertEqual(component.findtext("launchable"), Path(DESKTOP_ENTRY).name)
         entry = self.desktop_entry()
         self.assertEqual(texts("name"), {None: entry["Name"], "zh_CN": entry["Name[zh_CN]"]})
@@ -115,7 +145,7 @@ class DebianPackage(unittest.TestCase):
             "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
         self.assertIn("Files: *\nCopyright: 2026 The Tarnwick developers\nLicense: Expat\n", copyright_file)
         # The licence paragraph holds LICENSE's permission and disclaimer, line for line.
-        paragraph = copyright_file.split("\nLicense: Expat\n")[-1]
+        paragraph = copyright_file.split("\n\nLicense: Expat\n")[1].split("\n\n")[0]
         stated = [line[1:] if line != " ." else "" for line in paragraph.splitlines()]
         self.assertEqual(stated, LICENSE.splitlines()[4:])
         changelog = gzip.decompress(self.installed("/usr/share/doc/tarnwick/changelog.gz").read_bytes()).decode()
@@ -166,6 +196,22 @@ class DebianPackage(unittest.TestCase):
         window = session.start()
         session.wait_for_caption(window, "星尘弹球 · 第 1 关" + CAPTION_SUFFIX)
         self.assertEqual(session.close(window), 0)
+
+
+class ProjectIdentity(unittest.TestCase):
+    def test_the_identity_stands_only_in_debian_control(self):
+        # The changelog's entries are signed by the maintainer of their day.
+        allowed = {"debian/control", "debian/changelog"}
+        tracked = subprocess.run(["git", "-C", str(ROOT), "ls-files", "-z"], capture_output=True, text=True,
+                                 check=True).stdout.split("\0")
+        for name in sorted(set(tracked) - allowed - {""}):
+            path = ROOT / name
+            if not path.is_file():
+                continue
+            text = path.read_bytes().decode("utf-8", errors="replace")
+            for field, value in IDENTITY.items():
+                with self.subTest(file=name, field=field):
+                    self.assertNotIn(value, text)
 
 
 class WindowsPackages(unittest.TestCase):
