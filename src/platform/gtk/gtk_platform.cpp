@@ -280,7 +280,10 @@ Text GtkPlatform::LocationName(WindowHandle view) {
 bool GtkPlatform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) {
   if (!IsMain(window)) return false;
   auto hotkey = X11Hotkey::Grab(gtk_widget_get_display(mainWindow_->widget()), flags, keyCode,
-                                [this, id] { hotkeyPresses_.Post(id); });
+                                [this, id](std::uint32_t time) {
+                                  lastPressTime_ = time;
+                                  hotkeyPresses_.Post(id);
+                                });
   if (!hotkey) return false;
   hotkeys_.push_back(std::move(hotkey));
   return true;
@@ -294,7 +297,7 @@ std::optional<Text> GtkPlatform::RunPrompt(const PromptRequest& request) {
   if (!displayOpen_ || quitPosted_) return std::nullopt;
   GtkPrompt prompt(request);
   openPrompts_.push_back(&prompt);
-  std::optional<Text> entered = prompt.Run();
+  std::optional<Text> entered = prompt.Run(lastPressTime_);
   std::erase(openPrompts_, &prompt);
   return entered;
 }

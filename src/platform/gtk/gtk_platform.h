@@ -119,6 +119,10 @@ class GtkPlatform final : public Platform {
   std::vector<std::unique_ptr<X11Hotkey>> hotkeys_;
   std::vector<GtkPrompt*> openPrompts_;
   HotkeyPresses hotkeyPresses_{*this};
+  // The server time of the last hotkey press: the prompt it opens is shown
+  // as the answer to that press, so that a window manager that keeps new
+  // windows from taking the focus lets it have the focus.
+  std::uint32_t lastPressTime_ = 0;
 };
 
 }  // namespace tarnwick::gtk

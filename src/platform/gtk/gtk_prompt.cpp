@@ -1,5 +1,7 @@
 #include "platform/gtk/gtk_prompt.h"
 
+#include <gdk/gdkx.h>
+
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -132,11 +134,17 @@ GtkPrompt::~GtkPrompt() {
   gtk_widget_destroy(window_);
 }
 
-std::optional<Text> GtkPrompt::Run() {
+std::optional<Text> GtkPrompt::Run(std::uint32_t userTime) {
+  // The window's user time is the action's before it is mapped, so that the
+  // window manager compares that with the focused window's.
+  GdkWindow* window = gtk_widget_get_window(window_);
+  if (userTime != GDK_CURRENT_TIME && window != nullptr && GDK_IS_X11_WINDOW(window)) {
+    gdk_x11_window_set_user_time(window, userTime);
+  }
   gtk_widget_show(window_);
   gtk_widget_grab_focus(entry_);
   gtk_editable_select_region(GTK_EDITABLE(entry_), 0, -1);
-  gtk_window_present(GTK_WINDOW(window_));
+  gtk_window_present_with_time(GTK_WINDOW(window_), userTime);
   if (outcome_ == Outcome::kOpen) g_main_loop_run(loop_.get());
   gtk_widget_hide(window_);
   if (outcome_ != Outcome::kConfirmed) return std::nullopt;

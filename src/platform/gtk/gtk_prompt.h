@@ -25,6 +25,7 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,9 +41,10 @@ class GtkPrompt {
   GtkPrompt(const GtkPrompt&) = delete;
   GtkPrompt& operator=(const GtkPrompt&) = delete;
 
-  // Shows the prompt and waits for it: the entry's text as a GBK address after OK,
-  // nothing after a cancel.
-  std::optional<Text> Run();
+  // Shows the prompt as the answer to the user's action at `userTime` (an X
+  // server time; 0 for none known) and waits for it: the entry's text as a
+  // GBK address after OK, nothing after a cancel.
+  std::optional<Text> Run(std::uint32_t userTime);
   // Ends a running prompt as if it were cancelled.
   void Cancel();
 

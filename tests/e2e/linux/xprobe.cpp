@@ -3,13 +3,18 @@
 //   xprobe raw-keys     prints every key press and release that reaches the
 //                       X server (XInput 2 raw events on the root window,
 //                       synthesized ones included) as "press N" / "release
-//                       N"; first it prints "shift N", the keycode of Shift_L,
-//                       then "ready".
+//                       N", each followed by "time T" with its server
+//                       time; first it prints "shift N", the keycode of
+//                       Shift_L, then "ready".
 //   xprobe grab-ctrl-f1 holds the passive grab of Ctrl+F1 on the root window
 //                       (with the Num Lock and Caps Lock variants), prints
 //                       "grabbed" or "refused", then "hotkey" for each press.
 //   xprobe window NAME  maps a plain window called NAME and prints its id.
-// Each runs until it is killed.
+// Each runs until it is killed, but for
+//   xprobe grab KEYCODE STATE  tries the passive grab of one key with one
+//                       modifier state (both numbers), prints "grabbed" or
+//                       "refused" and ends, releasing it: whether another
+//                       client holds that combination.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,6 +22,7 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -46,7 +52,7 @@ int RawKeys(Display* display) {
     XGenericEventCookie* cookie = &next.xcookie;
     if (cookie->type != GenericEvent || cookie->extension != opcode || !XGetEventData(display, cookie)) continue;
     const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
-    std::printf("%s %d\n", cookie->evtype == XI_RawKeyPress ? "press" : "release", raw->detail);
+    std::printf("%s %d\ntime %lu\n", cookie->evtype == XI_RawKeyPress ? "press" : "release", raw->detail, raw->time);
     std::fflush(stdout);
     XFreeEventData(display, cookie);
   }
@@ -73,6 +79,15 @@ int GrabCtrlF1(Display* display) {
   }
 }
 
+int GrabOnce(Display* display, const char* keycode, const char* state) {
+  XSetErrorHandler(RecordError);
+  XGrabKey(display, std::atoi(keycode), static_cast<unsigned>(std::atoi(state)), DefaultRootWindow(display), False,
+           GrabModeAsync, GrabModeAsync);
+  XSync(display, False);
+  std::printf("%s\n", grabError == 0 ? "grabbed" : "refused");
+  return 0;
+}
+
 int PlainWindow(Display* display, const char* name) {
   const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 300, 300, 200, 120, 0, 0,
                                             WhitePixel(display, DefaultScreen(display)));
@@ -95,5 +110,6 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "raw-keys") == 0) return RawKeys(display);
   if (std::strcmp(argv[1], "grab-ctrl-f1") == 0) return GrabCtrlF1(display);
   if (std::strcmp(argv[1], "window") == 0 && argc == 3) return PlainWindow(display, argv[2]);
+  if (std::strcmp(argv[1], "grab") == 0 && argc == 4) return GrabOnce(display, argv[2], argv[3]);
   return 2;
 }
