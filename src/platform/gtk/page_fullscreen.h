@@ -7,6 +7,12 @@
 // while it is fullscreen, WebKit never leaves: the window is then asked to
 // leave fullscreen here, so that it comes back as it was.
 //
+// Esc leaves a page's fullscreen by taking the window out of it: WebKit
+// follows the window there every time. WebKit's own Esc handling eats the
+// key and asks the page's web process to leave, and that request is dropped
+// now and then (on the first Esc after a page loaded from the prompt, in
+// about half the tries), leaving the player stuck until a second Esc.
+//
 // WebKitGTK (2.50, GTK 3) crashes in the main loop soon after the view of a
 // page that has ever been fullscreen is destroyed while the page's web
 // process still runs, also when that process ends much later. So before
@@ -36,11 +42,14 @@ class PageFullscreen {
 
  private:
   static gboolean OnEnterFullscreen(WebKitWebView*, gpointer self) noexcept;
+  static gboolean OnLeaveFullscreen(WebKitWebView*, gpointer self) noexcept;
+  static gboolean OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointer self) noexcept;
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer) noexcept;
 
   WebKitWebView* view_;
   std::function<void()> onRequest_;
   bool hasBeenFullscreen_ = false;
+  bool fullscreen_ = false;  // between the page's enter and leave
 };
 
 }  // namespace tarnwick::gtk

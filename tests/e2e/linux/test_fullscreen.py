@@ -7,7 +7,9 @@ its client area as before, and a close while the page is fullscreen, by
 the window manager or by Alt+F4, must end the program normally and save
 the window as it was before fullscreen. A page whose web process dies in
 fullscreen leaves the window as it was, too. A window that the page opened
-may go fullscreen as well, and nothing that follows crashes the program.
+may go fullscreen as well, and nothing that follows crashes the program. The
+first Esc leaves a page's fullscreen, also on a page loaded from the
+prompt after a busy game (WebGL and Web Audio).
 """
 
 import os
@@ -70,6 +72,34 @@ class Fullscreen(unittest.TestCase):
                 self.assertEqual(session.close(window), 0)
                 self.assertEqual(session.settings_bytes(), saved_file(state, SAVED, address))
             self.doCleanups()
+
+    def test_the_first_esc_leaves_after_a_busy_game(self):
+        session = Session(self)
+        window, before = self.start_in(session, "normal", 0, SAVED, session.url("fullscreen.html"))
+        # Each round: the busy game, then the fullscreen page from the
+        # prompt, its fullscreen by a click, and one Esc.
+        for round in range(3):
+            with self.subTest(round=round):
+                self.enter_address(session, window, session.url("webgl-audio.html"))
+                session.wait_for_caption(window, "webgl audio playing" + CAPTION_SUFFIX)
+                self.enter_address(session, window, session.url(f"fullscreen.html?{round}"))
+                session.wait_for_caption(window, "全屏页" + CAPTION_SUFFIX)
+                self.wait_for_the_page_to_fill(session, window)
+                left, top, width, height = before
+                session.click(left + width // 2, top + height // 2)
+                session.wait_for_caption(window, "全屏页 fullscreen" + CAPTION_SUFFIX)
+                wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in session.net_wm_state(window), "it fullscreen")
+                session.key("Escape")
+                self.wait_until_back_as_it_was(session, window, 0, before)
+        self.assertEqual(session.close(window), 0)
+
+    @staticmethod
+    def enter_address(session, window, address):
+        session.key("ctrl+F1", window=window)
+        wait_until(session.prompts, "the prompt")
+        session.type(address)
+        session.key("Return")
+        wait_until(lambda: not session.prompts(), "the prompt closed")
 
     def test_a_window_that_the_page_opened_goes_fullscreen_without_harm(self):
         # What follows once the page in the opened window has been
