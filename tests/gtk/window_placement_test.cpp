@@ -20,33 +20,6 @@ Rect At(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t he
   return {left, top, left + width, top + height};
 }
 
-TEST(WindowPlacement, ARectangleOnNoMonitorComesOntoTheNearest) {
-  const std::vector<Rect> oneScreen = {At(0, 0, 1280, 1024)};
-  // A second screen to the left of the primary one.
-  const std::vector<Rect> twoScreens = {At(0, 0, 1280, 1024), At(-1920, 0, 1920, 1080)};
-  struct Case {
-    const char* name;
-    std::vector<Rect> monitors;
-    Rect window;
-    Rect placed;
-  };
-  const Case cases[] = {
-      {"inside stays", oneScreen, At(120, 90, 700, 500), At(120, 90, 700, 500)},
-      {"touching one pixel stays", oneScreen, At(1279, 1023, 700, 500), At(1279, 1023, 700, 500)},
-      {"beyond the right edge", oneScreen, At(5000, 100, 700, 500), At(580, 100, 700, 500)},
-      {"below and left", oneScreen, At(-3000, 4000, 700, 500), At(0, 524, 700, 500)},
-      {"just past the corner", oneScreen, At(1280, 1024, 10, 10), At(1270, 1014, 10, 10)},
-      {"larger than the screen goes to its corner", oneScreen, At(3000, 0, 2000, 500), At(0, 0, 2000, 500)},
-      {"a zero size counts as one pixel", oneScreen, At(1280, 50, 0, 0), At(1279, 50, 0, 0)},
-      {"a negative size keeps its size", oneScreen, At(2000, 50, -10, 300), At(1279, 50, -10, 300)},
-      {"on the second screen stays", twoScreens, At(-1000, 100, 700, 500), At(-1000, 100, 700, 500)},
-      {"nearest is the second screen", twoScreens, At(-5000, 100, 700, 500), At(-1920, 100, 700, 500)},
-      {"nearest is the primary screen", twoScreens, At(1500, 1500, 700, 500), At(580, 524, 700, 500)},
-      {"no monitors: as it is", {}, At(5000, 100, 700, 500), At(5000, 100, 700, 500)},
-  };
-  for (const Case& c : cases) EXPECT_EQ(OnSomeMonitor(c.window, c.monitors), c.placed) << c.name;
-}
-
 TEST(WindowPlacement, NoWindowIsSmallerThanTheMinimumTrackingSize) {
   struct Case {
     const char* name;

@@ -2,14 +2,20 @@
 
 namespace tarnwick::gtk {
 
-std::vector<Rect> MonitorAreas(GdkDisplay* display) {
-  std::vector<Rect> areas;
+std::vector<Monitor> MonitorAreas(GdkDisplay* display) {
+  const auto rect = [](const GdkRectangle& area) {
+    return Rect{area.x, area.y, area.x + area.width, area.y + area.height};
+  };
+  std::vector<Monitor> monitors;
   for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
-    GdkRectangle area{};
-    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
-    areas.push_back({area.x, area.y, area.x + area.width, area.y + area.height});
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    GdkRectangle geometry{};
+    GdkRectangle workArea{};
+    gdk_monitor_get_geometry(monitor, &geometry);
+    gdk_monitor_get_workarea(monitor, &workArea);
+    monitors.push_back({rect(geometry), rect(workArea)});
   }
-  return areas;
+  return monitors;
 }
 
 Size PrimaryScreenSize(GdkDisplay* display) {

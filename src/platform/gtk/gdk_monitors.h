@@ -1,16 +1,17 @@
-// The monitors as GDK reports them, in the terms of window_placement.h.
+// The monitors as GDK reports them, in the terms of app/placement.h.
 #pragma once
 
 #include <gdk/gdk.h>
 
 #include <vector>
 
+#include "app/placement.h"
 #include "platform/platform.h"
 
 namespace tarnwick::gtk {
 
-// Each monitor's rectangle in screen coordinates.
-std::vector<Rect> MonitorAreas(GdkDisplay* display);
+// Each monitor's rectangle and work area in screen coordinates.
+std::vector<Monitor> MonitorAreas(GdkDisplay* display);
 
 // The primary monitor's size in device pixels (the first monitor's when
 // none is primary; nothing without monitors).

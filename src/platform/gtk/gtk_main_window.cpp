@@ -114,7 +114,7 @@ bool GtkMainWindow::SetOuterRect(const Rect& outer) {
 }
 
 void GtkMainWindow::KeepOnSomeMonitor() {
-  const std::vector<Rect> monitors = MonitorAreas(gtk_widget_get_display(widget()));
+  const std::vector<Monitor> monitors = MonitorAreas(gtk_widget_get_display(widget()));
   const Rect onScreen = OnSomeMonitor(outer_, monitors);
   if (onScreen == outer_) return;
   ApplyOuterRect(onScreen);

@@ -1,21 +1,12 @@
-// The arithmetic of the Linux window layer: where the main window goes on the
-// monitors, how small it may get, and what client size an outer rectangle
-// gives. It is kept free of
-// GTK, so that its cases can be read, and tested, as tables.
+// The arithmetic of the Linux window layer: how small the main window may
+// get, and what client size an outer rectangle gives. (Where it goes on the
+// monitors is the core's rule, app/placement.h.) It is kept free of GTK, so
+// that its cases can be read, and tested, as tables.
 #pragma once
-
-#include <span>
 
 #include "platform/platform.h"
 
 namespace tarnwick::gtk {
-
-// Where a window that is about to be shown goes. A rectangle that touches
-// any monitor stays as it is, so that the stored geometry reaches the window
-// unchanged; one that lies on no monitor at all is brought onto the nearest,
-// just far enough to lie inside it, so that the player can reach it. The
-// size never changes.
-Rect OnSomeMonitor(const Rect& window, std::span<const Rect> monitors);
 
 // The smallest outer size of the main window when the frame adds `frame` to
 // its client area. Windows never makes a top-level window smaller than its

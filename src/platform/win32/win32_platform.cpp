@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/browser_emulation.h"
+#include "platform/win32/monitor_placement.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/prompt_dialog.h"
 #include "platform/win32/window_handle.h"
@@ -140,6 +141,7 @@ void Win32Platform::ShowUnit(WindowHandle window, bool visible) {
 }
 
 void Win32Platform::ShowWindow(WindowHandle window, ShowCommand command) {
+  if (!IsWindowVisible(ToHwnd(window))) KeepOnSomeMonitor(ToHwnd(window));
   ::ShowWindow(ToHwnd(window), ToShowCommand(command));
 }
 

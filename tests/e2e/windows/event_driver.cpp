@@ -245,6 +245,60 @@ void CheckTypedAddresses() {
   for (const Case& c : cases) Check(c.name, tarnwick::win32::AnsiAddressFromWide(c.typed), c.address);
 }
 
+// The window's first showing keeps it on a monitor: the real monitors, the
+// real window and its minimum tracking size, read back before the window
+// manager has had a say.
+void CheckPlacement() {
+  Win32Platform platform;
+  platform.InitializeProcess();
+  MONITORINFO primary{};
+  primary.cbSize = sizeof primary;
+  GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
+  const RECT work = primary.rcWork;
+  const int screenBottom = primary.rcMonitor.bottom;
+  struct Case {
+    const char* name;
+    tarnwick::Rect stored;
+    POINT placed;
+  };
+  const Case cases[] = {
+      {"a window at 100000, 100000 comes into the work area's corner", {100000, 100000, 100800, 100600},
+       {work.right - 800, work.bottom - 600}},
+      {"a window at the most a 32-bit position holds comes into the work area",
+       {INT32_MAX - 800, INT32_MAX - 600, INT32_MAX, INT32_MAX}, {work.right - 800, work.bottom - 600}},
+      {"a window at the least a 32-bit position holds comes into the work area",
+       {INT32_MIN, INT32_MIN, INT32_MIN + 800, INT32_MIN + 600}, {work.left, work.top}},
+      {"a window with part of its title bar on the screen stays where it is",
+       {-790, screenBottom - 10, 10, screenBottom + 590}, {-790, screenBottom - 10}},
+  };
+  for (const Case& c : cases) {
+    const tarnwick::WindowHandle main = platform.CreateMainWindow({50, 50, 850, 650}, "placement");
+    platform.MoveWindow(main, c.stored);
+    platform.ShowWindow(main, tarnwick::ShowCommand::kShowNormal);
+    RECT rect{};
+    GetWindowRect(ToHwnd(main), &rect);
+    char placed[64];
+    std::snprintf(placed, sizeof placed, "%ld %ld %ld %ld", rect.left, rect.top, rect.right - rect.left,
+                  rect.bottom - rect.top);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%ld %ld 800 600", c.placed.x, c.placed.y);
+    Check(c.name, placed, expected);
+    platform.DestroyWindow(main);
+  }
+  // The minimum tracking size applies first: a window stored at no size
+  // gets it, and then its place.
+  const int least = GetSystemMetrics(SM_CXMINTRACK);
+  const tarnwick::WindowHandle main = platform.CreateMainWindow({50, 50, 850, 650}, "placement");
+  platform.MoveWindow(main, {100000, 100000, 100000, 100000});
+  platform.ShowWindow(main, tarnwick::ShowCommand::kShowNormal);
+  RECT rect{};
+  GetWindowRect(ToHwnd(main), &rect);
+  CheckTrue("a window stored at no size and on no monitor gets the minimum size, in the work area",
+            rect.right - rect.left == least && rect.right == work.right && rect.bottom == work.bottom);
+  platform.DestroyWindow(main);
+  platform.UninitializeProcess();
+}
+
 void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   Win32Platform platform;
   tarnwick::Application app(platform);
@@ -313,6 +367,7 @@ int main() {
   const std::wstring url = arguments != nullptr && count > 1 ? arguments[1] : L"http://127.0.0.1/";
   LocalFree(arguments);
   CheckTypedAddresses();
+  CheckPlacement();
   CheckSinkDecoding();
   CheckCaptionAndAddress(url);
   std::printf("%d failures\n", failures);

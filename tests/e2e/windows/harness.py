@@ -17,7 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from desktop import (DESIGN_CAPTION as CAPTION, ERROR_CAPTION, PROMPT_CAPTION, TIMEOUT,  # noqa: E402,F401
+from desktop import (DESIGN_CAPTION as CAPTION, ERROR_CAPTION, PROMPT_CAPTION, SCREEN, TIMEOUT,  # noqa: E402,F401
                      Desktop, PageServer, exact_name, gbk, settings_text, wait_until)
 
 SETTINGS = "drive_c/windows/system32/trnwk.dll"

@@ -3,7 +3,7 @@ settings file's bytes."""
 import subprocess
 import unittest
 
-from harness import CAPTION, ERROR_CAPTION, SHIFT_TAP, WineTestCase, read_text, wait_exit, wait_until
+from harness import CAPTION, ERROR_CAPTION, SCREEN, SHIFT_TAP, WineTestCase, read_text, wait_exit, wait_until
 
 # WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN
 MAIN_STYLE = 0x02CF0000
@@ -75,6 +75,28 @@ class CloseAndRestore(WineTestCase):
         self.assertEqual(children(info)[1][2:], (0, 0, client[2], client[3]))
         self.close_and_wait(process)
         self.assertEqual(self.prefix.settings(), stored)
+
+    def test_a_rectangle_on_no_monitor_comes_back_viewable_and_closable(self):
+        # 100000, 100000 and the 32-bit extremes put the window on no monitor:
+        # it is shown, whole, on the screen, closes as any window does, and is
+        # stored where it was closed. (Where exactly, before
+        # the window manager's own placement, event_driver checks.)
+        for left, top in [(100000, 100000), (2147483647, 2147483647), (-2147483648, -2147483648)]:
+            with self.subTest(left=left, top=top):
+                prefix = self.new_prefix()
+                prefix.write_settings(self.settings_text(
+                    [("位置", "0"), ("左边", str(left)), ("顶边", str(top)), ("高度", "600"), ("宽度", "800")]))
+                process = self.start_tarnwick(prefix)
+                window = prefix.wait_x_window(CAPTION)
+                self.assertTrue(self.desktop.is_viewable(window))
+                x, y, width, height = self.desktop.outer_rect(window)
+                self.assertTrue(0 <= x and x + width <= SCREEN[0] and 0 <= y and y + height <= SCREEN[1],
+                                (x, y, width, height))
+                shown = rect(prefix.window(CAPTION))
+                self.close_and_wait(process, prefix)
+                self.assertEqual(prefix.settings(), self.settings_text(
+                    [("位置", "0"), ("左边", str(shown[0])), ("顶边", str(shown[1])), ("高度", "600"),
+                     ("宽度", "800")]))
 
     def test_closing_maximised_stores_only_the_state_and_restarts_maximised(self):
         self.close_in_state_and_restart(
