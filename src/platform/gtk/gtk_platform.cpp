@@ -128,7 +128,8 @@ WindowHandle GtkPlatform::CreateLabel(WindowHandle parent, const Rect& rect) {
 
 WindowHandle GtkPlatform::CreateWebView(WindowHandle parent, const Rect& rect) {
   if (!IsMain(parent)) return 0;
-  webView_ = std::make_unique<WebKitView>(rendering_->Software());
+  if (!webData_) webData_.emplace(WebDataFolders::Claim(g_get_user_data_dir(), g_get_user_cache_dir()));
+  webView_ = std::make_unique<WebKitView>(*webData_, rendering_->Software());
   webView_->SetEventSink(events_);
   GtkWidget* view = webView_->widget();
   webViewRect_ = rect;

@@ -13,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/gtk/gobject_ptr.h"
@@ -112,6 +113,8 @@ class GtkPlatform final : public Platform {
   bool destroying_ = false;
   GObjectPtr<GtkWidget> label_;
   Rect labelRect_;
+  // Held until the program ends, after the web processes that write them.
+  std::optional<WebDataFolders> webData_;
   std::unique_ptr<WebKitView> webView_;
   std::unique_ptr<PageFullscreen> pageFullscreen_;
   Rect webViewRect_;

@@ -15,8 +15,6 @@ namespace {
 // The zoom of each text size, smallest to largest.
 constexpr double kTextZoom[] = {0.7, 0.85, 1.0, 1.15, 1.3};
 
-std::string UserFolder(const gchar* base) { return std::string(base) + "/tarnwick"; }
-
 Text GbkOrEmpty(const gchar* utf8) { return utf8 != nullptr ? GbkFromUtf8(utf8) : Text{}; }
 
 // Pages get the player's languages as tags that Intl accepts, also under
@@ -31,9 +29,9 @@ void SetPageLanguages(WebKitWebContext* context) {
 
 }  // namespace
 
-WebKitView::WebKitView(bool softwareRendering) {
-  const std::string data = UserFolder(g_get_user_data_dir());
-  const std::string cache = UserFolder(g_get_user_cache_dir());
+WebKitView::WebKitView(const WebDataFolders& folders, bool softwareRendering) {
+  const std::string& data = folders.data();
+  const std::string& cache = folders.cache();
   dataManager_ = GObjectPtr<WebKitWebsiteDataManager>::Adopt(webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
   const std::string cookies = data + "/cookies.sqlite";

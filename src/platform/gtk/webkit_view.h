@@ -2,9 +2,10 @@
 // and the notifications the program relies on.
 //
 // The view runs in a web context of its own whose website data manager keeps
-// cookies (SQLite), local storage and the cache under the user's data and
-// cache folders ($XDG_DATA_HOME/tarnwick, $XDG_CACHE_HOME/tarnwick), so that
-// a game's login survives a restart.
+// cookies (SQLite), local storage and the cache in this copy's web data
+// folders (web_data_folders.h: the user's $XDG_DATA_HOME/tarnwick and
+// $XDG_CACHE_HOME/tarnwick for the first copy), so that a game's login
+// survives a restart.
 //
 // Signals it listens to, and what becomes of them:
 // - notify::title: every title the view reports goes to the program (WebKit
@@ -36,6 +37,7 @@
 #include "platform/gtk/crash_recovery.h"
 #include "platform/gtk/download_guard.h"
 #include "platform/gtk/gobject_ptr.h"
+#include "platform/gtk/web_data_folders.h"
 #include "platform/gtk/webkit_popup.h"
 #include "platform/platform.h"
 
@@ -46,7 +48,8 @@ class WebKitView {
   // `softwareRendering` turns WebKit's hardware acceleration off: with a
   // software GL renderer its compositing costs several times the CPU of
   // painting without it.
-  explicit WebKitView(bool softwareRendering);
+  // The view keeps its web data in `folders`, which outlive it.
+  WebKitView(const WebDataFolders& folders, bool softwareRendering);
   ~WebKitView();
   WebKitView(const WebKitView&) = delete;
   WebKitView& operator=(const WebKitView&) = delete;

@@ -102,6 +102,18 @@ class Session(Desktop):
         self._named = not locale
         return self.main_window()
 
+    def start_copy(self):
+        """Starts one more copy of the program beside the running ones, under
+        a session bus of its own; its process and its main window. The copy
+        is the caller's to close."""
+        before = set(self.visible_windows(MAIN_WINDOW_NAME))
+        log = open(self.home / "tarnwick.log", "ab")
+        self.test.addCleanup(log.close)
+        process = self.spawn(["dbus-run-session", "--", PROGRAM], stdout=log, stderr=log)
+        window = wait_until(lambda: [w for w in self.visible_windows(MAIN_WINDOW_NAME) if w not in before],
+                            "the copy's main window")[0]
+        return process, window
+
     def main_window(self):
         if self._named:
             return self.wait_window(MAIN_WINDOW_NAME, what="the main window")

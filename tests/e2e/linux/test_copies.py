@@ -1,0 +1,73 @@
+"""Two copies at once, for two accounts: each keeps the web data of its own,
+whatever the order they end in, a crash included."""
+
+import os
+import signal
+import unittest
+
+from tarnwick_session import CAPTION_SUFFIX, Session, settings_text, wait_until
+
+
+class Copies(unittest.TestCase):
+    def test_each_copy_keeps_its_local_storage_in_every_close_order(self):
+        cases = [("first, then second", ["close first", "close second"]),
+                 ("second, then first", ["close second", "close first"]),
+                 ("first crashes, then second", ["crash first", "close second"])]
+        for name, ending in cases:
+            with self.subTest(name):
+                session = Session(self)
+
+                def start(address):
+                    session.write_settings(settings_text(("地址", address)))
+                    return session.start_copy()
+
+                def wait_for_keys(window, keys):
+                    session.wait_for_caption(window, "keys:" + ",".join(keys) + CAPTION_SUFFIX)
+
+                def close(copy):
+                    process, window = copy
+                    session.run("wmctrl", "-i", "-c", hex(window), check=True)
+                    self.assertEqual(process.wait(60), 0)
+
+                # An earlier day: the first account logged in, alone.
+                copy = start(session.url("storage.html?set=a"))
+                wait_for_keys(copy[1], ["a"])
+                close(copy)
+
+                # Today both accounts play, each in a copy of its own.
+                first = start(session.url("storage.html?set=a2"))
+                wait_for_keys(first[1], ["a", "a2"])
+                second = start(session.url("storage.html?set=b"))
+                wait_for_keys(second[1], ["b"])
+                copies = {"first": first, "second": second}
+                for step in ending:
+                    action, which = step.split()
+                    if action == "close":
+                        close(copies[which])
+                        continue
+                    os.kill(int(session.property(copies[which][1], "_NET_WM_PID").split("=")[1]), signal.SIGKILL)
+                    copies[which][0].wait(60)
+                    # The crashed copy's folders are free again: the next copy
+                    # to start, while the other still runs, has them.
+                    again = start(session.url("storage.html"))
+                    wait_until(lambda: session.caption(again[1]).startswith("keys:a"),
+                               "the first copy's storage")
+                    close(again)
+
+                # The next day both start again: each finds what it stored.
+                first = start(session.url("storage.html"))
+                if "crash" in name:
+                    # What the crash cut short may be gone; what was stored before stays.
+                    wait_until(lambda: session.caption(first[1]) in [f"keys:{keys}{CAPTION_SUFFIX}"
+                                                                     for keys in ("a", "a,a2")],
+                               "the first copy's storage")
+                else:
+                    wait_for_keys(first[1], ["a", "a2"])
+                second = start(session.url("storage.html"))
+                wait_for_keys(second[1], ["b"])
+                close(second)
+                close(first)
+
+
+if __name__ == "__main__":
+    unittest.main()
