@@ -1,7 +1,8 @@
 """What players install: the Debian package, the Windows zip and installer.
 
 Run from tools/test after tools/package, with TARNWICK_PACKAGES naming the
-folder that holds them. The source package, the .deb and its debug symbols
+folder that holds them (and TARNWICK_WIN32_BUILD the Release cross build
+they come from, build/package-win32 by default). The source package, the .deb and its debug symbols
 must be clean for lintian and the AppStream metadata for appstreamcli; the
 project's identity (debian/control) stands nowhere else in the tree; it is installed with apt-get when the tests run
 as root (into the machine itself, and removed afterwards), else unpacked into
@@ -12,6 +13,7 @@ leave nothing behind. Every package carries the project's version.
 """
 
 import configparser
+import struct
 import fcntl
 import gzip
 import os
@@ -37,6 +39,9 @@ DBGSYM = PACKAGES / f"tarnwick-dbgsym_{VERSION}_amd64.deb"
 DSC = PACKAGES / f"tarnwick_{VERSION}.dsc"
 ZIP = PACKAGES / f"tarnwick-{VERSION}-win32.zip"
 INSTALLER = PACKAGES / f"tarnwick-{VERSION}-win32-setup.exe"
+# The Release cross build that tools/package makes the Windows packages from.
+WIN32_BUILD = Path(os.environ.get("TARNWICK_WIN32_BUILD", ROOT / "build" / "package-win32"))
+BUILT_PROGRAM = WIN32_BUILD / "src" / "platform" / "win32" / "tarnwick.exe"
 # The project's identity stands once, in the source package's control file.
 CONTROL = (ROOT / "debian" / "control").read_text()
 IDENTITY = {field: re.search(rf"^{field}: (.+)$", CONTROL, re.M).group(1)
@@ -214,7 +219,27 @@ class ProjectIdentity(unittest.TestCase):
                     self.assertNotIn(value, text)
 
 
+def pe_sections_and_symbols(program):
+    """A PE file's section names and its COFF symbol count."""
+    header = struct.unpack_from("<I", program, 0x3C)[0]
+    assert program[header:header + 4] == b"PE\0\0"
+    sections, symbol_table, symbols, optional_size = struct.unpack_from("<2xH4xII H", program, header + 4)
+    first = header + 24 + optional_size
+    names = [program[first + 40 * i:first + 40 * i + 8].rstrip(b"\0").decode("latin-1") for i in range(sections)]
+    return names, symbols if symbol_table else 0
+
+
 class WindowsPackages(unittest.TestCase):
+    def test_the_shipped_program_is_the_stripped_release_build(self):
+        built = BUILT_PROGRAM.read_bytes()
+        names, symbols = pe_sections_and_symbols(built)
+        # Debug sections have long names, kept in the symbol table's strings
+        # ("/4", "/19", ...); a stripped program has neither.
+        self.assertEqual([name for name in names if name.startswith(("/", ".debug"))], [])
+        self.assertEqual(symbols, 0)
+        with zipfile.ZipFile(ZIP) as archive:
+            self.assertEqual(archive.read("tarnwick.exe"), built, "the zip's program is another file")
+
     def test_zip_holds_the_program_its_read_me_and_the_licence(self):
         with zipfile.ZipFile(ZIP) as archive:
             self.assertEqual(sorted(archive.namelist()), ["LICENSE.txt", "README.txt", "tarnwick.exe"])
@@ -239,7 +264,9 @@ class WindowsPackages(unittest.TestCase):
         wine(str(INSTALLER), "/S")
         folder = prefix / "drive_c" / "Program Files" / "Tarnwick"
         shortcut = prefix / "drive_c" / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Tarnwick.lnk"
-        self.assertTrue((folder / "tarnwick.exe").read_bytes().startswith(b"MZ"))
+        # The installer's program is the Release build's, stripped.
+        self.assertEqual((folder / "tarnwick.exe").read_bytes(),
+                         BUILT_PROGRAM.read_bytes())
         self.assertTrue((folder / "README.txt").exists())
         self.assertEqual((folder / "LICENSE.txt").read_bytes(), LICENSE.replace("\n", "\r\n").encode())
         self.assertTrue(shortcut.exists(), "no Start-menu shortcut")
