@@ -31,7 +31,7 @@ void SetUnitSize(GtkWidget* widget, const Rect& rect) {
 GtkPlatform::GtkPlatform() = default;
 
 GtkPlatform::~GtkPlatform() {
-  hotkeys_.clear();
+  EndHotkeys();
   pageFullscreen_.reset();
   webView_.reset();
   label_.reset();
@@ -148,7 +148,7 @@ void GtkPlatform::DestroyWindow(WindowHandle window) {
   // The window and its units are all still there while this runs.
   if (events_ != nullptr) events_->OnMainWindowBeingDestroyed();
   // The hotkey's registration ends with the window.
-  hotkeys_.clear();
+  EndHotkeys();
   if (pageFullscreen_) pageFullscreen_->PrepareForViewEnd();
   pageFullscreen_.reset();
   webView_.reset();
@@ -280,14 +280,38 @@ Text GtkPlatform::LocationName(WindowHandle view) {
 
 bool GtkPlatform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) {
   if (!IsMain(window)) return false;
+  // The road that does without the X server, whatever the grab's answer:
+  // the Wayland desktop's portal. Its answer comes later, and only decides
+  // whether its presses come.
+  if (PortalShortcut::InWaylandSession()) {
+    if (auto shortcut = PortalShortcut::Request(flags, keyCode, PressBy(HotkeyRoad::kPortal, id))) {
+      portalShortcuts_.push_back(std::move(shortcut));
+    }
+  }
   auto hotkey = X11Hotkey::Grab(gtk_widget_get_display(mainWindow_->widget()), flags, keyCode,
-                                [this, id](std::uint32_t time) {
-                                  lastPressTime_ = time;
-                                  hotkeyPresses_.Post(id);
-                                });
+                                [this, id](std::uint32_t time) { Press(HotkeyRoad::kXGrab, id, time); });
   if (!hotkey) return false;
   hotkeys_.push_back(std::move(hotkey));
   return true;
+}
+
+void GtkPlatform::Press(HotkeyRoad road, std::uint32_t id, std::uint32_t time) {
+  if (!pressMerge_.IsNewPress(road, g_get_monotonic_time())) return;
+  lastPressTime_ = time;
+  hotkeyPresses_.Post(id);
+}
+
+std::function<void()> GtkPlatform::PressBy(HotkeyRoad road, std::uint32_t id) {
+  // A press without an X event happened now, by the X server's clock.
+  return [this, road, id] {
+    GdkWindow* window = mainWindow_ ? gtk_widget_get_window(mainWindow_->widget()) : nullptr;
+    Press(road, id, window != nullptr ? gdk_x11_get_server_time(window) : GDK_CURRENT_TIME);
+  };
+}
+
+void GtkPlatform::EndHotkeys() {
+  hotkeys_.clear();
+  portalShortcuts_.clear();
 }
 
 void GtkPlatform::SendHotkeyFeedback(WindowHandle target, std::uint32_t) {

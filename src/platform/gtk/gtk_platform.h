@@ -3,7 +3,9 @@
 // Owns the native side of the program and maps each service onto the room
 // that does it: the main window (GtkMainWindow), the hidden label (a
 // GtkLabel in the main window's layout) and GameView's browser (WebKitView),
-// the hotkey (X11Hotkey) with the presses it reports (HotkeyPresses), the
+// the hotkey (X11Hotkey; PortalShortcut in a Wayland session) with the
+// presses they report, one each however many roads bring it (HotkeyPressMerge,
+// HotkeyPresses), the
 // prompt (GtkPrompt), the fatal box
 // (fatal_error_box.h), the process set-up (process_setup.h), the Shift tap
 // (xtest_keyboard.h) and the settings file (settings_location.h,
@@ -12,6 +14,7 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,7 +25,9 @@
 #include "platform/gtk/rendering.h"
 #include "platform/gtk/session_end_watch.h"
 #include "platform/gtk/webkit_view.h"
+#include "platform/gtk/hotkey_press_merge.h"
 #include "platform/gtk/hotkey_presses.h"
+#include "platform/gtk/portal_shortcut.h"
 #include "platform/gtk/x11_hotkey.h"
 #include "platform/platform.h"
 
@@ -101,6 +106,12 @@ class GtkPlatform final : public Platform {
   bool IsMain(WindowHandle window) const { return window == kMainHandle && mainWindow_; }
   GtkWidget* UnitWidget(WindowHandle window) const;
   Rect* UnitRect(WindowHandle window);
+  // A press of hotkey `id` that `road` saw at X server time `time`.
+  void Press(HotkeyRoad road, std::uint32_t id, std::uint32_t time);
+  // What a road without X events calls for each press that it sees.
+  std::function<void()> PressBy(HotkeyRoad road, std::uint32_t id);
+  // Ends every road of the hotkey.
+  void EndHotkeys();
 
   PlatformEvents* events_ = nullptr;
   bool displayOpen_ = false;
@@ -120,6 +131,8 @@ class GtkPlatform final : public Platform {
   Rect webViewRect_;
 
   std::vector<std::unique_ptr<X11Hotkey>> hotkeys_;
+  std::vector<std::unique_ptr<PortalShortcut>> portalShortcuts_;
+  HotkeyPressMerge pressMerge_;
   std::vector<GtkPrompt*> openPrompts_;
   HotkeyPresses hotkeyPresses_{*this};
   // The server time of the last hotkey press: the prompt it opens is shown

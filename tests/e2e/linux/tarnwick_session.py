@@ -6,6 +6,10 @@ in a temporary folder, so the settings file is
 $XDG_CONFIG_HOME/tarnwick/trnwk.dll). The program runs under a session bus
 of its own and is read back with xprop, xwininfo and the settings file's
 bytes. The first key waits until the program is ready for input.
+
+A test that needs to meet the program on the bus starts a session bus for
+the session first (start_session_bus); the program then runs on that bus,
+where the test can put the desktop's portal (start_portal).
 """
 
 import os
@@ -25,6 +29,50 @@ from desktop import (CAPTION_SUFFIX, DESIGN_CAPTION, MAIN_WINDOW_NAME, PROMPT_CA
 PROGRAM = os.environ["TARNWICK_PROGRAM"]
 XPROBE = os.environ.get("TARNWICK_XPROBE", "")
 PAGES = Path(__file__).resolve().parent.parent / "pages"
+HERE = Path(__file__).resolve().parent
+# The test backend runs under Debian's own python3, where python3-gi lives.
+SYSTEM_PYTHON = "/usr/bin/python3"
+PORTAL_FRONTEND = "/usr/libexec/xdg-desktop-portal"
+PORTAL_NAME = "org.freedesktop.portal.Desktop"
+# The desktop that the test portal serves, as XDG_CURRENT_DESKTOP names it.
+TEST_DESKTOP = "tarnwick-test"
+BACKEND_NAME = "org.freedesktop.impl.portal.desktop.tarnwick_test"
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+class ShortcutsBackend:
+    """The test backend of the desktop's global shortcuts
+    (shortcuts_backend.py): what it was asked, in `lines`; press() presses
+    every shortcut it has bound."""
+
+    def __init__(self, session, refuse):
+        args = [SYSTEM_PYTHON, str(HERE / "shortcuts_backend.py"), BACKEND_NAME] + (["refuse"] if refuse else [])
+        self.process = session.spawn(args, env=session.bus_env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.lines = []
+
+        def read():
+            for line in self.process.stdout:
+                self.lines.append(line.decode().strip())
+        threading.Thread(target=read, daemon=True).start()
+        wait_until(lambda: "ready" in self.lines, "the shortcuts backend")
+
+    def press(self):
+        pressed = self.lines.count("pressed")
+        self.process.stdin.write(b"press\n")
+        self.process.stdin.flush()
+        wait_until(lambda: self.lines.count("pressed") > pressed, "the backend's press")
 
 
 def chinese_locales(add_cleanup, *charsets):
@@ -54,6 +102,7 @@ class Session(Desktop):
         test.addCleanup(self.pages.close)
         self.program = None
         self._named = True
+        self.bus_env = None
         self._keys = None
         self._ready = True
 
@@ -74,10 +123,56 @@ class Session(Desktop):
     def settings_bytes(self):
         return self.settings_file.read_bytes() if self.settings_file.exists() else None
 
+    # --- the session bus and the desktop's portal ---------------------------
+
+    def start_session_bus(self):
+        """A session bus for this session; the program and `tarnwick --prompt`
+        run on it from now on."""
+        folder = self.home / "bus"
+        folder.mkdir()
+        config = self.home / "bus.conf"
+        config.write_text(BUS_CONFIG.format(folder=folder))
+        bus = self.spawn(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.bus_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().decode().strip())
+
+    def name_has_owner(self, name):
+        answer = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
+                                env=self.bus_env, capture_output=True, timeout=TIMEOUT)
+        return answer.stdout.split()[-1:] == [b"true"]
+
+    def start_portal(self, refuse=False):
+        """The desktop's portal on the session bus: Debian's xdg-desktop-portal
+        with the test backend for its global shortcuts, which refuses every
+        shortcut when `refuse`; the backend.
+
+        xdg-desktop-portal 1.16 reads its backends' .portal files from
+        XDG_DESKTOP_PORTAL_DIR (no portals.conf yet) and takes for each
+        interface a backend whose UseIn names XDG_CURRENT_DESKTOP."""
+        portals = self.home / "portals"
+        portals.mkdir()
+        (portals / "tarnwick-test.portal").write_text(
+            f"[portal]\nDBusName={BACKEND_NAME}\n"
+            f"Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn={TEST_DESKTOP}\n")
+        backend = ShortcutsBackend(self, refuse)
+        self.spawn([PORTAL_FRONTEND], env=dict(self.bus_env, XDG_CURRENT_DESKTOP=TEST_DESKTOP,
+                                                XDG_DESKTOP_PORTAL_DIR=str(portals)),
+                   stdout=self.log_file(), stderr=subprocess.STDOUT)
+        wait_until(lambda: self.name_has_owner(PORTAL_NAME), "the portal")
+        return backend
+
+    def log_file(self):
+        log = open(self.home / "tarnwick.log", "ab")
+        self.test.addCleanup(log.close)
+        return log
+
     # --- the program -----------------------------------------------------
 
-    def start(self, locale=None):
-        """Starts the program under a session bus of its own; its main window.
+    def start(self, locale=None, env=None):
+        """Starts the program, on the session's bus (start_session_bus) or
+        else under a session bus of its own, with `env` added to its
+        environment; its main window.
         `locale` maps locale variables (LANG, LC_ALL, LANGUAGE, ...) to the
         values the program gets instead of the desktop's C.UTF-8 (the
         desktop's tools keep theirs); None as a value leaves one unset.
@@ -91,14 +186,14 @@ class Session(Desktop):
             wait_until(lambda: "ready" in self._keys, "the key listener")
         self._keys_before = len(self._keys) if self._keys is not None else 0
         self._ready = False
-        self.log = open(self.home / "tarnwick.log", "ab")
-        self.test.addCleanup(self.log.close)
-        env = dict(self.env)
+        self.log = self.log_file()
+        program_env = dict(self.env if self.bus_env is None else self.bus_env, **(env or {}))
         for name, value in (locale or {}).items():
-            env.pop(name, None)
+            program_env.pop(name, None)
             if value is not None:
-                env[name] = value
-        self.program = self.spawn(["dbus-run-session", "--", PROGRAM], env=env, stdout=self.log, stderr=self.log)
+                program_env[name] = value
+        command = [PROGRAM] if self.bus_env is not None else ["dbus-run-session", "--", PROGRAM]
+        self.program = self.spawn(command, env=program_env, stdout=self.log, stderr=self.log)
         self._named = not locale
         return self.main_window()
 

@@ -1,0 +1,56 @@
+#include "platform/gtk/prompt_command.h"
+
+namespace tarnwick::gtk {
+namespace {
+
+constexpr char kBusName[] = "org.example.tarnwick";
+constexpr char kObjectPath[] = "/org/example/tarnwick";
+constexpr char kInterface[] = "org.example.tarnwick.Prompt";
+constexpr char kIntrospection[] =
+    "<node>"
+    "  <interface name='org.example.tarnwick.Prompt'>"
+    "    <method name='Open'/>"
+    "  </interface>"
+    "</node>";
+// A running copy answers at once; one that cannot within this time is as
+// good as none.
+constexpr int kCallTimeoutMilliseconds = 10'000;
+
+}  // namespace
+
+PromptCommandService::PromptCommandService(std::function<void()> onRequest) : onRequest_(std::move(onRequest)) {
+  ownerId_ = g_bus_own_name(G_BUS_TYPE_SESSION, kBusName, G_BUS_NAME_OWNER_FLAGS_NONE,
+                            &PromptCommandService::OnBusAcquired, nullptr, nullptr, this, nullptr);
+}
+
+PromptCommandService::~PromptCommandService() {
+  if (registrationId_ != 0) g_dbus_connection_unregister_object(connection_.get(), registrationId_);
+  g_bus_unown_name(ownerId_);
+}
+
+void PromptCommandService::OnBusAcquired(GDBusConnection* connection, const gchar*, gpointer self) noexcept {
+  auto* service = static_cast<PromptCommandService*>(self);
+  static const GDBusInterfaceVTable vtable = {&PromptCommandService::OnMethodCall, nullptr, nullptr, {}};
+  g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
+  service->registrationId_ =
+      g_dbus_connection_register_object(connection, kObjectPath, node->interfaces[0], &vtable, self, nullptr, nullptr);
+  if (service->registrationId_ != 0) service->connection_ = GObjectPtr<GDBusConnection>::Share(connection);
+}
+
+void PromptCommandService::OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                        GVariant*, GDBusMethodInvocation* invocation, gpointer self) noexcept {
+  // The only method is Open: GDBus refuses any other against the interface.
+  g_dbus_method_invocation_return_value(invocation, nullptr);
+  static_cast<PromptCommandService*>(self)->onRequest_();
+}
+
+bool AskRunningCopyForPrompt() {
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (bus == nullptr) return false;
+  g_autoptr(GVariant) reply = g_dbus_connection_call_sync(bus, kBusName, kObjectPath, kInterface, "Open", nullptr,
+                                                          G_VARIANT_TYPE_UNIT, G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                                                          kCallTimeoutMilliseconds, nullptr, nullptr);
+  return reply != nullptr;
+}
+
+}  // namespace tarnwick::gtk

@@ -1,0 +1,118 @@
+"""Ctrl+F1 without the X server: the desktop's GlobalShortcuts portal in a
+Wayland session.
+
+The portal is Debian's real xdg-desktop-portal on a session bus of the
+test's own, with a test backend for its global shortcuts
+(shortcuts_backend.py) in place of the compositor's. The program still
+draws through X (Xvfb here, XWayland on a real Wayland desktop), so the X
+grab keeps working beside the portal."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from tarnwick_session import PROMPT_CAPTION, Session, wait_until
+
+WAYLAND_SESSIONS = [
+    ("session type", {"XDG_SESSION_TYPE": "wayland"}),
+    ("Wayland display", {"WAYLAND_DISPLAY": "wayland-1"}),
+]
+
+
+class WaylandHotkey(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # The players' Chinese, for the shortcut's description.
+        cls.locales = tempfile.mkdtemp()
+        subprocess.run(["localedef", "-i", "zh_CN", "-f", "UTF-8", os.path.join(cls.locales, "zh_CN.UTF-8")],
+                       capture_output=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.locales)
+
+    def portal_session(self, refuse=False):
+        session = Session(self)
+        session.start_session_bus()
+        return session, session.start_portal(refuse)
+
+    def open_prompts(self, session, count):
+        wait_until(lambda: len(session.prompts()) == count, f"{count} prompt(s)")
+        prompt = session.prompts()[0]
+        self.assertEqual(session.caption(prompt), PROMPT_CAPTION)
+        return prompt
+
+    def close_prompt(self, session, prompt):
+        session.activate(prompt)
+        session.key("Escape")
+        wait_until(lambda: session.prompts() == [], "the prompt to close")
+
+    def test_the_portals_press_opens_the_prompt(self):
+        cases = [(name, env, "Type the game's address") for name, env in WAYLAND_SESSIONS]
+        cases.append(("Chinese", {"XDG_SESSION_TYPE": "wayland", "LOCPATH": self.locales, "LC_ALL": "zh_CN.UTF-8"},
+                      "输入游戏网页地址"))
+        for name, env, description in cases:
+            with self.subTest(name):
+                session, backend = self.portal_session()
+                window = session.start(env=env)
+                wait_until(lambda: "bound" in backend.lines, "the shortcut to be bound")
+                self.assertEqual(backend.lines[1:3], ["session -", f"bind address-prompt CTRL+F1 {description}"])
+                session.wait_until_ready()
+                # No key at all: the desktop's press alone, as when a native
+                # Wayland window has the focus.
+                backend.press()
+                prompt = self.open_prompts(session, 1)
+                self.close_prompt(session, prompt)
+                self.assertEqual(session.close(window), 0)
+
+    def test_one_press_by_two_roads_opens_one_prompt(self):
+        session, backend = self.portal_session()
+        window = session.start(env={"XDG_SESSION_TYPE": "wayland"})
+        wait_until(lambda: "bound" in backend.lines, "the shortcut to be bound")
+        session.activate(window)
+        # The compositor reports the press and XWayland, whose window has the
+        # focus, sees the key as well.
+        backend.press()
+        session.key("ctrl+F1")
+        prompt = self.open_prompts(session, 1)
+        time.sleep(1.0)
+        self.assertEqual(len(session.prompts()), 1)
+        self.close_prompt(session, prompt)
+        self.assertEqual(session.close(window), 0)
+
+    def test_without_the_portals_shortcut_the_program_runs_on_the_x_grab(self):
+        for name in ("refused", "no portal"):
+            with self.subTest(name):
+                if name == "refused":
+                    session, backend = self.portal_session(refuse=True)
+                else:
+                    session, backend = Session(self), None
+                    session.start_session_bus()
+                window = session.start(env={"XDG_SESSION_TYPE": "wayland"})
+                if backend is not None:
+                    wait_until(lambda: "refused" in backend.lines, "the refusal")
+                    # A refused shortcut gives no presses, even were the
+                    # desktop to send one.
+                    backend.press()
+                session.activate(window)
+                time.sleep(1.0)
+                self.assertEqual(session.prompts(), [])
+                session.key("ctrl+F1")
+                self.close_prompt(session, self.open_prompts(session, 1))
+                self.assertEqual(session.close(window), 0)
+
+    def test_under_x_the_portal_is_not_asked(self):
+        session, backend = self.portal_session()
+        window = session.start(env={"XDG_SESSION_TYPE": "x11"})
+        session.activate(window)
+        session.key("ctrl+F1")
+        self.close_prompt(session, self.open_prompts(session, 1))
+        self.assertEqual(session.close(window), 0)
+        self.assertEqual(backend.lines, ["ready"])
+
+
+if __name__ == "__main__":
+    unittest.main()
