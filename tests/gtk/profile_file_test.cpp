@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include <iterator>
 
 #include "platform/gtk/atomic_replace.h"
+#include "platform/gtk/gbk_text.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -89,10 +91,6 @@ TEST_F(ProfileFileOnDisk, WhatIsNoReadableRegularFileReadsAsMissingAndIsNotWritt
        [](const fs::path& path) {
          fs::create_symlink(path.filename().string() + ".other", path);
          fs::create_symlink(path.filename(), path.string() + ".other");
-       }},
-      {"regular file too long for a profile",
-       [](const fs::path& path) {
-         std::ofstream(path, std::ios::binary) << kSettings << std::string(kMaxProfileFileSize, ';');
        }},
   };
   const std::string fallback = "50";
@@ -289,6 +287,72 @@ TEST_F(ProfileFileOnDisk, SuccessfulWriteRemovesTemporaryFilesLeftByAKill) {
   for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder_ / name)) << name;
   EXPECT_TRUE(fs::is_directory(folder_ / ("trnwk.dll.tmp-" + ended + "-5")));
+}
+
+// Another program's section of comment lines, of about `size` bytes in all.
+std::string OtherSection(std::size_t size) {
+  std::string filler = "[Other]\r\n";
+  const std::string comment = "; kept as it is, whatever its length" + std::string(60, '.') + "\r\n";
+  while (filler.size() + comment.size() <= size) filler += comment;
+  if (filler.size() + 2 < size) filler += std::string(size - filler.size() - 2, ';') + "\r\n";
+  return filler;
+}
+
+// The same profile as a UTF-16 file: its byte-order mark, then the text's
+// characters as little-endian code units.
+std::string AsUtf16(const std::string& gbk) {
+  std::string bytes = "\xFF\xFE";
+  const std::string text = Utf8FromGbk(gbk);
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::uint32_t c = length == 3 ? lead & 0x0F : length == 2 ? lead & 0x1F : lead;
+    for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    bytes.append({static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)});
+    i += length;
+  }
+  return bytes;
+}
+
+TEST_F(ProfileFileOnDisk, ARegularFileOfAnySizeIsReadAndWrittenAsASmallOne) {
+  struct SizeCase {
+    const char* name;
+    std::size_t size;
+    bool oursFirst;
+    bool utf16;
+  };
+  const SizeCase cases[] = {
+      {"a few bytes", 0, true, false},
+      {"one read buffer less a byte", 8191, true, false},
+      {"one read buffer", 8192, true, false},
+      {"one read buffer and a byte", 8193, false, false},
+      {"1 MiB and a byte", (1 << 20) + 1, true, false},
+      {"2 MB, the section in its first bytes", 2'000'000, true, false},
+      {"2 MB, the section at its end", 2'000'000, false, false},
+      {"2 MB of UTF-16", 2'000'000, true, true},
+      {"9 MB", 9'000'000, false, false},
+  };
+  const std::string fallback = "50";
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path path = folder_ / "trnwk.dll";
+    const std::string other = OtherSection(c.size);
+    const auto file = [&](const std::string& ours) {
+      const std::string gbk = c.oursFirst ? ours + other : other + ours;
+      return c.utf16 ? AsUtf16(gbk) : gbk;
+    };
+    Put(path, file("[Tarnwick]\r\n" + kState + "=3\r\n"));
+
+    EXPECT_EQ(ReadProfileString(path, "Tarnwick", kState, &fallback, 10240), "3");
+    EXPECT_EQ(ReadProfileString(path, "Tarnwick", kWidth, &fallback, 10240), "50");
+    ASSERT_TRUE(WriteProfileString(path, "Tarnwick", kState, "0"));
+    EXPECT_TRUE(Contents(path) == file("[Tarnwick]\r\n" + kState + "=0\r\n"));
+    ASSERT_TRUE(WriteProfileString(path, "Tarnwick", kWidth, "800"));
+    EXPECT_TRUE(Contents(path) == file("[Tarnwick]\r\n" + kState + "=0\r\n" + kWidth + "=800\r\n"));
+    EXPECT_EQ(ReadProfileString(path, "Tarnwick", kWidth, &fallback, 10240), "800");
+    EXPECT_EQ(EntriesInFolder(), 1u);
+    fs::remove(path);
+  }
 }
 
 TEST_F(ProfileFileOnDisk, FirstWriteCreatesFolderFileAndSection) {

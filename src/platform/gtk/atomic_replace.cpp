@@ -99,10 +99,17 @@ int CreateTemporaryFileBeside(const std::string& path, std::optional<mode_t> mod
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents, std::optional<mode_t> mode) {
+  return ReplaceFileAtomically(
+      path, [contents](const std::function<bool(std::string_view)>& sink) { return sink(contents); }, mode);
+}
+
+bool ReplaceFileAtomically(const std::string& path,
+                           const std::function<bool(const std::function<bool(std::string_view)>& sink)>& write,
+                           std::optional<mode_t> mode) {
   std::string temporary;
   const int descriptor = CreateTemporaryFileBeside(path, mode, temporary);
   if (descriptor < 0) return false;
-  bool ok = WriteAll(descriptor, contents);
+  bool ok = write([descriptor](std::string_view bytes) { return WriteAll(descriptor, bytes); });
   ok = ok && ::fsync(descriptor) == 0;
   ok = ::close(descriptor) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;

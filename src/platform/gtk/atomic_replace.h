@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ namespace tarnwick::gtk {
 // having `mode`, or a new file's mode (0666 less the umask) when there is
 // none. False when it cannot be done; the file is then as it was.
 bool ReplaceFileAtomically(const std::string& path, std::string_view contents, std::optional<mode_t> mode);
+
+// The same with the new content written by `write`, a piece at a time, into
+// the sink it is given; false from `write` or from the sink leaves the file
+// as it was.
+bool ReplaceFileAtomically(const std::string& path,
+                           const std::function<bool(const std::function<bool(std::string_view)>& sink)>& write,
+                           std::optional<mode_t> mode);
 
 // A new temporary file beside `path`, open for writing, with exactly `mode`
 // (or a new file's) from its creation on; its path goes into

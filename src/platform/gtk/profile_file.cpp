@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/gtk/atomic_replace.h"
@@ -22,35 +23,45 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-bool IsRegularProfileFile(const struct stat& status) {
-  return S_ISREG(status.st_mode) && static_cast<std::size_t>(status.st_size) <= kMaxProfileFileSize;
+// An open file that is closed with this object.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+  ~FileDescriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+// The file open for reading when it is a regular file that can be read;
+// -1 otherwise. It is opened without waiting, so that a FIFO that took its
+// place since the look cannot hold the program.
+int OpenProfileFile(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    return -1;
+  }
+  return descriptor;
 }
 
-// The whole file when it is a regular file of a profile's size that can be
-// read. It is opened without waiting, so that a FIFO that took its place
-// since the look cannot hold the program.
-std::optional<std::string> ReadProfileFile(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !IsRegularProfileFile(status)) return std::nullopt;
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
-  std::optional<std::string> contents;
-  if (::fstat(descriptor, &status) == 0 && IsRegularProfileFile(status)) {
-    contents.emplace();
-    char buffer[8192];
-    while (contents) {
-      const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-      if (count < 0 && errno == EINTR) continue;
-      if (count == 0) break;
-      if (count < 0 || contents->size() + static_cast<std::size_t>(count) > kMaxProfileFileSize) {
-        contents.reset();
-      } else {
-        contents->append(buffer, static_cast<std::size_t>(count));
-      }
+// The file's bytes from its start on, read as they are asked for.
+ProfileSource SourceFrom(int descriptor) {
+  if (::lseek(descriptor, 0, SEEK_SET) != 0) return [](char*, std::size_t) -> std::ptrdiff_t { return -1; };
+  return [descriptor](char* buffer, std::size_t size) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t count = ::read(descriptor, buffer, size);
+      if (count >= 0 || errno != EINTR) return count;
     }
-  }
-  ::close(descriptor);
-  return contents;
+  };
 }
 
 // The file that `path` names once every symbolic link on the way to it is
@@ -83,8 +94,8 @@ bool IsReadOnly(const std::string& path, const struct stat& status) {
 std::string ReadProfileString(const std::string& path, std::string_view section, std::string_view key,
                               const std::string* defaultText, std::size_t bufferSize) {
   std::string result;
-  const auto contents = ReadProfileFile(path);
-  const auto stored = contents ? FindProfileValue(*contents, section, key) : std::nullopt;
+  const FileDescriptor file(OpenProfileFile(path));
+  const auto stored = file.get() >= 0 ? FindProfileValueIn(SourceFrom(file.get()), section, key) : std::nullopt;
   if (stored) {
     result = *stored;
   } else if (defaultText != nullptr) {
@@ -112,10 +123,17 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
     return ReplaceFileAtomically(*target, SetProfileValue({}, section, key, value), std::nullopt);
   }
   if (!S_ISREG(status.st_mode) || IsReadOnly(*target, status)) return false;
-  // A file that is there but cannot be read is not overwritten.
-  const auto contents = ReadProfileFile(*target);
-  if (!contents) return false;
-  return ReplaceFileAtomically(*target, SetProfileValue(*contents, section, key, value), status.st_mode & 07777);
+  // A file that is there but cannot be read is not overwritten. It is read
+  // twice, through the same descriptor: once to find what changes, once to
+  // copy it with the change into its replacement.
+  const FileDescriptor existing(OpenProfileFile(*target));
+  if (existing.get() < 0) return false;
+  const auto change = PlanProfileChange(SourceFrom(existing.get()), section, key, value);
+  if (!change) return false;
+  return ReplaceFileAtomically(
+      *target,
+      [&](const ProfileSink& sink) { return ApplyProfileChange(*change, SourceFrom(existing.get()), sink); },
+      status.st_mode & 07777);
 }
 
 }  // namespace tarnwick::gtk

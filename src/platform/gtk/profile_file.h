@@ -2,11 +2,13 @@
 // WritePrivateProfileStringA, for Linux, where the settings file is the same
 // bytes as on Windows. The format is profile_text.h's; this is the file.
 //
-// Only a regular file of at most kMaxProfileFileSize bytes that can be read
-// is a profile. Anything else at the path (a folder, a FIFO, a device, a
-// socket, a file that may not be read or is too long) reads as a missing
-// file, so the defaults apply, and a write leaves it alone and reports
-// failure. A symbolic link stands for the file that it leads to.
+// A regular file that can be read is a profile, whatever its size: it is
+// read as a stream, a buffer at a time, and a write copies it into its
+// replacement the same way, so memory stays bounded. Anything else at the
+// path (a folder, a FIFO, a device, a socket, a file that may not be read)
+// reads as a missing file, so the defaults apply, and a write leaves it
+// alone and reports failure. A symbolic link stands for the file that it
+// leads to.
 //
 // A write replaces the file atomically: the new content goes into a
 // temporary file beside it, created with the file's mode, flushed to the
@@ -25,9 +27,6 @@
 #include <string_view>
 
 namespace tarnwick::gtk {
-
-// Far more than the program's six keys and whatever else shares the file.
-inline constexpr std::size_t kMaxProfileFileSize = 1 << 20;
 
 // GetPrivateProfileStringA: the stored value, or the default (trailing
 // blanks removed; none at all is the empty text) when the file, the section

@@ -13,15 +13,6 @@ namespace {
 
 enum class Encoding { kAnsi, kUtf16LittleEndian, kUtf16BigEndian };
 
-// A profile file as text: the ANSI bytes as they are, or a UTF-16 file as
-// UTF-8, where an unpaired surrogate stays a three-byte sequence of its own
-// so that the file's code units come back unchanged.
-struct DecodedProfile {
-  Encoding encoding = Encoding::kAnsi;
-  std::string text;
-  std::string oddByte;  // a last byte that makes no UTF-16 code unit, kept as it was
-};
-
 constexpr char kUtf16LittleEndianMark[] = "\xFF\xFE";
 constexpr char kUtf16BigEndianMark[] = "\xFE\xFF";
 
@@ -97,23 +88,6 @@ std::string Utf16OfUtf8(std::string_view text, bool bigEndian) {
   return bytes;
 }
 
-DecodedProfile Decode(std::string_view bytes) {
-  for (const Encoding encoding : {Encoding::kUtf16LittleEndian, Encoding::kUtf16BigEndian}) {
-    const bool bigEndian = encoding == Encoding::kUtf16BigEndian;
-    if (!bytes.starts_with(bigEndian ? kUtf16BigEndianMark : kUtf16LittleEndianMark)) continue;
-    const std::string_view units = bytes.substr(2);
-    return DecodedProfile{encoding, Utf8OfUtf16(units, bigEndian), std::string(units.substr(units.size() & ~std::size_t{1}))};
-  }
-  return DecodedProfile{Encoding::kAnsi, std::string(bytes), {}};
-}
-
-std::string Encode(const DecodedProfile& profile) {
-  if (profile.encoding == Encoding::kAnsi) return profile.text;
-  const bool bigEndian = profile.encoding == Encoding::kUtf16BigEndian;
-  return (bigEndian ? kUtf16BigEndianMark : kUtf16LittleEndianMark) + Utf16OfUtf8(profile.text, bigEndian) +
-         profile.oddByte;
-}
-
 // A GBK name or value as the file's text holds it, and back.
 std::string ToFileText(Encoding encoding, std::string_view gbk) {
   return encoding == Encoding::kAnsi ? std::string(gbk) : Utf8FromGbk(gbk);
@@ -153,57 +127,6 @@ bool SameName(std::string_view a, std::string_view b, Encoding encoding) {
   return true;
 }
 
-// One line of the profile: where it starts, its text without the line end,
-// and where the next line starts.
-struct Line {
-  std::size_t begin = 0;
-  std::size_t end = 0;   // end of the text, before its CR LF, LF or CR
-  std::size_t next = 0;  // after the line end
-};
-
-std::vector<Line> SplitLines(std::string_view contents) {
-  std::vector<Line> lines;
-  std::size_t begin = 0;
-  while (begin < contents.size()) {
-    Line line;
-    line.begin = begin;
-    line.end = std::min(contents.find_first_of("\r\n", begin), contents.size());
-    line.next = line.end;
-    if (line.next < contents.size() && contents[line.next++] == '\r' && line.next < contents.size() &&
-        contents[line.next] == '\n') {
-      ++line.next;
-    }
-    lines.push_back(line);
-    begin = line.next;
-  }
-  return lines;
-}
-
-// The line end of new and changed lines: the file's own when all its lines
-// end alike, in CR alone or in LF alone; CR LF otherwise, and in a new file.
-std::string_view LineEndOf(std::string_view contents) {
-  bool carriageReturn = false;
-  bool lineFeed = false;
-  bool both = false;
-  for (std::size_t i = 0; i < contents.size(); ++i) {
-    if (contents[i] == '\r' && i + 1 < contents.size() && contents[i + 1] == '\n') {
-      both = true;
-      ++i;
-    } else if (contents[i] == '\r') {
-      carriageReturn = true;
-    } else if (contents[i] == '\n') {
-      lineFeed = true;
-    }
-  }
-  if (carriageReturn && !lineFeed && !both) return "\r";
-  if (lineFeed && !carriageReturn && !both) return "\n";
-  return "\r\n";
-}
-
-std::string_view TextOf(std::string_view contents, const Line& line) {
-  return contents.substr(line.begin, line.end - line.begin);
-}
-
 // The name of a "[section]" line, blanks removed; nothing for other lines.
 std::optional<std::string_view> SectionName(std::string_view text) {
   text = Trim(text);
@@ -226,36 +149,6 @@ std::optional<Entry> EntryOf(std::string_view text) {
   return Entry{Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
 }
 
-// The lines of the first section named `section`: from its header to the
-// line before the next header. Nothing when there is no such section.
-struct SectionRange {
-  std::size_t header = 0;
-  std::size_t end = 0;  // one past its last line
-};
-
-std::optional<SectionRange> FindSection(std::string_view contents, const std::vector<Line>& lines,
-                                        std::string_view section, Encoding encoding) {
-  const std::string_view wanted = Trim(section);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto name = SectionName(TextOf(contents, lines[i]));
-    if (!name || !SameName(*name, wanted, encoding)) continue;
-    std::size_t end = i + 1;
-    while (end < lines.size() && !SectionName(TextOf(contents, lines[end]))) ++end;
-    return SectionRange{i, end};
-  }
-  return std::nullopt;
-}
-
-std::optional<std::size_t> FindKey(std::string_view contents, const std::vector<Line>& lines,
-                                   const SectionRange& range, std::string_view key, Encoding encoding) {
-  const std::string_view wanted = Trim(key);
-  for (std::size_t i = range.header + 1; i < range.end; ++i) {
-    const auto entry = EntryOf(TextOf(contents, lines[i]));
-    if (entry && SameName(entry->key, wanted, encoding)) return i;
-  }
-  return std::nullopt;
-}
-
 std::string_view Unquoted(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
@@ -263,62 +156,286 @@ std::string_view Unquoted(std::string_view value) {
   return value;
 }
 
-// `contents` with `key` in `section` set to `value`, all in the file's text.
-std::string SetValue(std::string_view contents, std::string_view section, std::string_view key,
-                     std::string_view value, Encoding encoding) {
-  const std::vector<Line> lines = SplitLines(contents);
-  const std::string_view lineEnd = LineEndOf(contents);
-  const auto range = FindSection(contents, lines, section, encoding);
-  std::string result;
-  if (!range) {
-    result = contents;
-    if (!result.empty() && result.back() != '\n' && result.back() != '\r') result += lineEnd;
-    result.append("[").append(section).append("]").append(lineEnd);
-    result.append(key).append("=").append(value).append(lineEnd);
-    return result;
+// --- Reading the file line by line ------------------------------------------
+
+// One line of the profile as the file's text (UTF-8 for a UTF-16 file), and
+// where it lies in the file's bytes: where it starts, where its text ends
+// (before its CR LF, LF or CR) and where the next line starts.
+struct Line {
+  std::string text;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t next = 0;
+};
+
+// The lines of a profile as its bytes come from a source, a buffer at a
+// time, so that a file of any size is read in bounded memory. A line's text
+// is kept up to kMaxKeptUnits code units; the rest of a longer line counts
+// for its place in the file but is not looked at.
+class LineReader {
+ public:
+  explicit LineReader(const ProfileSource& source) : source_(source) {}
+
+  // The encoding, from the byte-order mark, which is no part of any line.
+  Encoding encoding() {
+    if (!started_) {
+      started_ = true;
+      const std::string_view mark = Available(2);
+      if (mark == kUtf16LittleEndianMark || mark == kUtf16BigEndianMark) {
+        encoding_ = mark == kUtf16BigEndianMark ? Encoding::kUtf16BigEndian : Encoding::kUtf16LittleEndian;
+        unitSize_ = 2;
+        position_ += 2;
+      }
+    }
+    return encoding_;
   }
-  if (const auto index = FindKey(contents, lines, *range, key, encoding)) {
-    // The line keeps the key as the file spells it and gets the new value.
-    const Line& line = lines[*index];
-    result = contents.substr(0, line.begin);
-    result.append(EntryOf(TextOf(contents, line))->key).append("=").append(value).append(lineEnd);
-    result.append(contents.substr(line.next));
-    return result;
+
+  // The next line; false at the end of the file or when it cannot be read.
+  bool Next(Line& line) {
+    encoding();
+    std::string units;  // the line's text as the file's code units, up to the limit
+    line.begin = Offset();
+    std::uint32_t unit = 0;
+    for (;;) {
+      if (!PeekUnit(unit)) {
+        if (Offset() == line.begin) return false;
+        line.end = line.next = Offset();
+        lastWasLineEnd_ = false;
+        break;
+      }
+      position_ += unitSize_;
+      if (unit == '\r' || unit == '\n') {
+        line.end = Offset() - unitSize_;
+        std::uint32_t following = 0;
+        const bool pair = unit == '\r' && PeekUnit(following) && following == '\n';
+        if (pair) position_ += unitSize_;
+        line.next = Offset();
+        lastWasLineEnd_ = true;
+        (pair ? both_ : unit == '\n' ? lineFeed_ : carriageReturn_) = true;
+        break;
+      }
+      if (units.size() < kMaxKeptUnits * unitSize_) AppendUnitBytes(units, unit);
+    }
+    line.text = encoding_ == Encoding::kAnsi ? std::move(units)
+                                              : Utf8OfUtf16(units, encoding_ == Encoding::kUtf16BigEndian);
+    return true;
   }
-  // A new key follows the section's last line that is not blank.
-  std::size_t last = range->header;
-  for (std::size_t i = range->header + 1; i < range->end; ++i) {
-    if (!Trim(TextOf(contents, lines[i])).empty()) last = i;
+
+  bool failed() const { return failed_; }
+  // Where the text ends once every line has been read: the file's end, or
+  // its last byte when that makes no UTF-16 code unit.
+  std::size_t Offset() const { return consumed_ + position_; }
+  bool EndsWithLineEnd() const { return lastWasLineEnd_; }
+  // The line end of new and changed lines, once every line has been read:
+  // the file's own when all its lines end alike, in CR alone or in LF
+  // alone; CR LF otherwise, and in a new file.
+  std::string_view LineEnd() const {
+    if (carriageReturn_ && !lineFeed_ && !both_) return "\r";
+    if (lineFeed_ && !carriageReturn_ && !both_) return "\n";
+    return "\r\n";
   }
-  const Line& after = lines[last];
-  result = contents.substr(0, after.next);
-  if (after.next == after.end) result += lineEnd;  // the file's last line had no line end
-  result.append(key).append("=").append(value).append(lineEnd);
-  result.append(contents.substr(after.next));
-  return result;
+
+ private:
+  static constexpr std::size_t kMaxKeptUnits = 64 * 1024;
+  static constexpr std::size_t kBufferSize = 8192;
+
+  // Up to `count` bytes from the current place on, reading more when the
+  // buffer holds fewer; fewer only at the end of the file.
+  std::string_view Available(std::size_t count) {
+    while (buffer_.size() - position_ < count && !ended_) {
+      consumed_ += position_;
+      buffer_.erase(0, position_);
+      position_ = 0;
+      const std::size_t kept = buffer_.size();
+      buffer_.resize(kept + kBufferSize);
+      const std::ptrdiff_t read = source_(buffer_.data() + kept, kBufferSize);
+      buffer_.resize(kept + static_cast<std::size_t>(read > 0 ? read : 0));
+      if (read <= 0) {
+        failed_ = read < 0;
+        ended_ = true;
+      }
+    }
+    return std::string_view(buffer_).substr(position_, count);
+  }
+
+  // The code unit at the current place: a byte of an ANSI file, two bytes
+  // of a UTF-16 one; none at the end, nor for a last odd byte.
+  bool PeekUnit(std::uint32_t& unit) {
+    const std::string_view bytes = Available(unitSize_);
+    if (bytes.size() < unitSize_) return false;
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (unitSize_ == 1) {
+      unit = first;
+    } else {
+      const auto second = static_cast<unsigned char>(bytes[1]);
+      unit = encoding_ == Encoding::kUtf16BigEndian ? (first << 8 | second) : (second << 8 | first);
+    }
+    return true;
+  }
+
+  void AppendUnitBytes(std::string& units, std::uint32_t unit) const {
+    if (encoding_ == Encoding::kAnsi) {
+      units += static_cast<char>(unit);
+    } else {
+      AppendUnit(units, unit, encoding_ == Encoding::kUtf16BigEndian);
+    }
+  }
+
+  const ProfileSource& source_;
+  std::string buffer_;
+  std::size_t position_ = 0;
+  std::size_t consumed_ = 0;  // bytes dropped from the buffer's front
+  bool started_ = false;
+  bool ended_ = false;
+  bool failed_ = false;
+  Encoding encoding_ = Encoding::kAnsi;
+  std::size_t unitSize_ = 1;
+  bool lastWasLineEnd_ = false;
+  bool carriageReturn_ = false;
+  bool lineFeed_ = false;
+  bool both_ = false;
+};
+
+// What one pass over the file finds of a section and a key: the first
+// section of that name, the first line of the key in it, and the place
+// after the section's last line that is not blank.
+struct Scan {
+  Encoding encoding = Encoding::kAnsi;
+  bool sectionFound = false;
+  std::optional<Line> keyLine;
+  Line lastInSection;  // its header when every line in it is blank
+};
+
+// Reads the file through, or (for `untilKey`) until the key is found.
+std::optional<Scan> ScanProfile(LineReader& reader, std::string_view section, std::string_view key,
+                                bool untilKey) {
+  Scan scan;
+  scan.encoding = reader.encoding();
+  const std::string wantedSection(Trim(ToFileText(scan.encoding, section)));
+  const std::string wantedKey(Trim(ToFileText(scan.encoding, key)));
+  bool inSection = false;
+  Line line;
+  while (reader.Next(line)) {
+    if (const auto name = SectionName(line.text)) {
+      inSection = !scan.sectionFound && SameName(*name, wantedSection, scan.encoding);
+      if (inSection) {
+        scan.sectionFound = true;
+        scan.lastInSection = line;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    const auto entry = EntryOf(line.text);
+    if (!scan.keyLine && entry && SameName(entry->key, wantedKey, scan.encoding)) {
+      scan.keyLine = line;
+      if (untilKey) break;
+    }
+    if (!Trim(line.text).empty()) scan.lastInSection = line;
+  }
+  if (reader.failed()) return std::nullopt;
+  return scan;
 }
 
 }  // namespace
 
+std::optional<std::string> FindProfileValueIn(const ProfileSource& source, std::string_view section,
+                                              std::string_view key) {
+  LineReader reader(source);
+  const auto scan = ScanProfile(reader, section, key, true);
+  if (!scan || !scan->keyLine) return std::nullopt;
+  return FromFileText(scan->encoding, Unquoted(EntryOf(scan->keyLine->text)->value));
+}
+
+std::optional<ProfileChange> PlanProfileChange(const ProfileSource& source, std::string_view section,
+                                               std::string_view key, std::string_view value) {
+  LineReader reader(source);
+  const auto scan = ScanProfile(reader, section, key, false);
+  if (!scan) return std::nullopt;
+  const Encoding encoding = scan->encoding;
+  const std::string_view lineEnd = reader.LineEnd();
+  const std::string fileKey = ToFileText(encoding, key);
+  const std::string fileValue = ToFileText(encoding, value);
+  ProfileChange change;
+  std::string text;
+  if (!scan->sectionFound) {
+    // A new section goes at the end of the text, on a line of its own.
+    change.begin = change.end = reader.Offset();
+    const std::size_t textBegin = encoding == Encoding::kAnsi ? 0 : 2;
+    if (reader.Offset() > textBegin && !reader.EndsWithLineEnd()) text += lineEnd;
+    text.append("[").append(ToFileText(encoding, section)).append("]").append(lineEnd);
+    text.append(fileKey).append("=").append(fileValue).append(lineEnd);
+  } else if (scan->keyLine) {
+    // The line keeps the key as the file spells it and gets the new value.
+    change.begin = scan->keyLine->begin;
+    change.end = scan->keyLine->next;
+    text.append(EntryOf(scan->keyLine->text)->key).append("=").append(fileValue).append(lineEnd);
+  } else {
+    // A new key follows the section's last line that is not blank.
+    const Line& after = scan->lastInSection;
+    change.begin = change.end = after.next;
+    if (after.next == after.end) text += lineEnd;  // the file's last line had no line end
+    text.append(fileKey).append("=").append(fileValue).append(lineEnd);
+  }
+  change.bytes = encoding == Encoding::kAnsi ? text : Utf16OfUtf8(text, encoding == Encoding::kUtf16BigEndian);
+  return change;
+}
+
+bool ApplyProfileChange(const ProfileChange& change, const ProfileSource& source, const ProfileSink& sink) {
+  const auto emit = [&](std::string_view bytes) { return bytes.empty() || sink(bytes); };
+  char buffer[8192];
+  std::size_t offset = 0;
+  bool changed = false;
+  for (;;) {
+    const std::ptrdiff_t count = source(buffer, sizeof buffer);
+    if (count < 0) return false;
+    if (count == 0) break;
+    std::string_view chunk(buffer, static_cast<std::size_t>(count));
+    while (!chunk.empty()) {
+      std::size_t taken = chunk.size();
+      if (offset < change.begin) {
+        taken = std::min(taken, change.begin - offset);
+        if (!emit(chunk.substr(0, taken))) return false;
+      } else {
+        if (!changed && !emit(change.bytes)) return false;
+        changed = true;
+        if (offset < change.end) {
+          taken = std::min(taken, change.end - offset);  // the old line, left out
+        } else if (!emit(chunk)) {
+          return false;
+        }
+      }
+      chunk.remove_prefix(taken);
+      offset += taken;
+    }
+  }
+  // A file that is shorter now than when it was planned is not guessed at.
+  if (offset < change.end) return false;
+  return changed || emit(change.bytes);
+}
+
 std::optional<std::string> FindProfileValue(std::string_view contents, std::string_view section,
                                             std::string_view key) {
-  const DecodedProfile profile = Decode(contents);
-  const std::string_view text = profile.text;
-  const std::vector<Line> lines = SplitLines(text);
-  const auto range = FindSection(text, lines, ToFileText(profile.encoding, section), profile.encoding);
-  if (!range) return std::nullopt;
-  const auto index = FindKey(text, lines, *range, ToFileText(profile.encoding, key), profile.encoding);
-  if (!index) return std::nullopt;
-  return FromFileText(profile.encoding, Unquoted(EntryOf(TextOf(text, lines[*index]))->value));
+  return FindProfileValueIn(MemorySource(contents), section, key);
 }
 
 std::string SetProfileValue(std::string_view contents, std::string_view section, std::string_view key,
                             std::string_view value) {
-  DecodedProfile profile = Decode(contents);
-  const Encoding encoding = profile.encoding;
-  profile.text = SetValue(profile.text, ToFileText(encoding, section), ToFileText(encoding, key),
-                          ToFileText(encoding, value), encoding);
-  return Encode(profile);
+  const auto change = PlanProfileChange(MemorySource(contents), section, key, value);
+  std::string result;
+  ApplyProfileChange(*change, MemorySource(contents), [&result](std::string_view bytes) {
+    result.append(bytes);
+    return true;
+  });
+  return result;
+}
+
+ProfileSource MemorySource(std::string_view contents) {
+  return [contents](char* buffer, std::size_t size) mutable -> std::ptrdiff_t {
+    const std::size_t count = std::min(size, contents.size());
+    std::copy_n(contents.data(), count, buffer);
+    contents.remove_prefix(count);
+    return static_cast<std::ptrdiff_t>(count);
+  };
 }
 
 }  // namespace tarnwick::gtk
