@@ -5,8 +5,9 @@ small page and records the requests. Helpers start tarnwick.exe, wait until
 it is ready for input, look at its windows (xdotool, xprop and probe.exe)
 and read the settings file's bytes.
 
-`run` sets up a Session and then runs the test modules; a test gets its own
-prefix from `new_prefix()`.
+`run` sets up a Session, boots its template and then runs the test classes
+in parallel, each in a process that attaches to the session; a test gets its
+own prefix from `new_prefix()`.
 """
 import os
 import shutil
@@ -28,14 +29,24 @@ class Session:
 
     current = None
 
-    def __init__(self, build_dir):
+    def __init__(self, build_dir, root=None):
         self.build_dir = os.path.abspath(build_dir)
         self.tarnwick = os.path.join(self.build_dir, "src/platform/win32/tarnwick.exe")
         self.event_driver = os.path.join(self.build_dir, "tests/e2e/windows/event_driver.exe")
         self.probe = os.path.join(self.build_dir, "tests/e2e/windows/probe.exe")
-        self.root = tempfile.mkdtemp(prefix="tarnwick-wine-")
+        self.root = root or tempfile.mkdtemp(prefix="tarnwick-wine-")
         self.env = {name: value for name, value in os.environ.items() if not name.startswith(("WINE", "LC_", "LANG"))}
         self.env.update(WINEARCH="win32", WINEDEBUG="-all", LC_ALL="zh_CN.UTF-8", LANG="zh_CN.UTF-8")
+
+    @classmethod
+    def attach(cls, build_dir, root):
+        """The session whose template another process has booted in root."""
+        session = cls(build_dir, root=root)
+        session.template = os.path.join(root, "template")
+        locales = os.path.join(root, "locales")
+        if os.path.isdir(locales):
+            session.env["LOCPATH"] = locales
+        return session
 
     def start(self):
         self._locale()
