@@ -18,11 +18,11 @@ class CommandLine(unittest.TestCase):
     def setUpClass(cls):
         cls.locales = chinese_locales(cls.addClassCleanup, "UTF-8", "GBK")
 
-    def tarnwick(self, *arguments, stdout=subprocess.PIPE, **locale):
+    def tarnwick(self, *arguments, stdout=subprocess.PIPE, command=(PROGRAM,), **locale):
         env = {name: value for name, value in os.environ.items()
                if not name.startswith(("LC_", "LANG")) and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(LOCPATH=self.locales, **locale)
-        return subprocess.run([PROGRAM, *arguments], env=env, stdout=stdout, stderr=subprocess.PIPE, timeout=30)
+        return subprocess.run([*command, *arguments], env=env, stdout=stdout, stderr=subprocess.PIPE, timeout=30)
 
     def test_help_and_version_in_the_users_language(self):
         cases = [
@@ -43,14 +43,18 @@ class CommandLine(unittest.TestCase):
                 self.assertEqual(done.stderr, b"")
 
     def test_an_answer_that_cannot_be_written_fails_with_a_message(self):
+        # A full disk, and a standard output that is closed; the reason is the system's.
+        full = [PROGRAM]
+        closed = ["sh", "-c", 'exec "$0" "$@" >&-', PROGRAM]
         cases = [
-            ("--version", dict(LANG="C.UTF-8"), "tarnwick: write error: "),
-            ("--help", dict(LANG="C.UTF-8"), "tarnwick: write error: "),
-            ("--version", dict(LANG="zh_CN.UTF-8"), "tarnwick：写入出错："),
+            (full, "--version", dict(LANG="C.UTF-8"), "tarnwick: write error: No space left on device\n"),
+            (full, "--help", dict(LANG="C.UTF-8"), "tarnwick: write error: No space left on device\n"),
+            (closed, "--version", dict(LANG="C.UTF-8"), "tarnwick: write error: Bad file descriptor\n"),
+            (full, "--version", dict(LANG="zh_CN.UTF-8"), "tarnwick：写入出错："),
         ]
-        for option, locale, message in cases:
-            with self.subTest(option=option, **locale), open("/dev/full", "wb") as full:
-                done = self.tarnwick(option, stdout=full, **locale)
+        for command, option, locale, message in cases:
+            with self.subTest(command=command[0], option=option, **locale), open("/dev/full", "wb") as output:
+                done = self.tarnwick(option, stdout=output, command=command, **locale)
                 self.assertEqual(done.returncode, 1, done.stderr)
                 error = done.stderr.decode("utf-8")
                 self.assertTrue(error.startswith(message), error)
