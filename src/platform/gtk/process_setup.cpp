@@ -27,15 +27,19 @@ bool HasChildProcesses() {
 
 }  // namespace
 
-void ChangeToProgramFolder() {
+std::string ProgramFolder() {
   char path[4096];
   const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return;
+  if (length <= 0) return {};
   std::string program(path, static_cast<std::size_t>(length));
   const std::size_t slash = program.rfind('/');
-  if (slash == std::string::npos) return;
-  const std::string folder = slash == 0 ? "/" : program.substr(0, slash);
-  if (::chdir(folder.c_str()) != 0) return;
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : program.substr(0, slash);
+}
+
+void ChangeToProgramFolder() {
+  const std::string folder = ProgramFolder();
+  if (folder.empty() || ::chdir(folder.c_str()) != 0) return;
 }
 
 void KeepAccessibilityOff() { setenv("NO_AT_BRIDGE", "1", 0); }

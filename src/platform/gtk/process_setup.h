@@ -4,7 +4,12 @@
 // WebKit's child processes at exit.
 #pragma once
 
+#include <string>
+
 namespace tarnwick::gtk {
+
+// The folder that holds the program file ("" when it cannot be read).
+std::string ProgramFolder();
 
 // Makes the folder that holds the program file the current directory.
 void ChangeToProgramFolder();

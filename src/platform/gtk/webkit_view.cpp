@@ -6,6 +6,7 @@
 #include "platform/gtk/address_completion.h"
 #include "platform/gtk/gbk_text.h"
 #include "platform/gtk/page_languages.h"
+#include "platform/gtk/ruffle_scheme.h"
 #include "platform/gtk/webkit_page_keys.h"
 #include "platform/gtk/webkit_view_settings.h"
 
@@ -46,6 +47,7 @@ WebKitView::WebKitView(const WebDataFolders& folders, bool softwareRendering) {
   downloadGuard_.emplace(context_.get());
   view_ = GObjectPtr<WebKitWebView>::Adopt(NewGameWebView(context_.get()));
   AddPageKeys(view());
+  PlayFlashWithRuffle(context_.get(), view());
 
   WebKitSettings* settings = webkit_web_view_get_settings(view());
   // The program has no Back: pages kept for going back would only hold memory.
