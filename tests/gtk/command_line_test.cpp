@@ -56,6 +56,23 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_NE(AnswerArguments({"--help"}, kEnglish).standardOutput.find("Usage:"), std::string::npos);
 }
 
+TEST(CommandLine, PromptSaysOnlyWhenNoCopyTookTheRequest) {
+  for (MessageLanguage language : {kEnglish, kChinese}) {
+    const CommandLineAnswer taken = AnswerArguments({"--prompt", "--bogus"}, language, true);
+    EXPECT_EQ(taken.exitCode, 0);
+    EXPECT_EQ(taken.standardOutput, "");
+    EXPECT_EQ(taken.standardError, "");
+
+    const CommandLineAnswer none = AnswerArguments({"--prompt"}, language, false);
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.standardOutput, "");
+    EXPECT_EQ(std::count(none.standardError.begin(), none.standardError.end(), '\n'), 1);
+    EXPECT_NE(none.standardError.find("Tarnwick"), std::string::npos);
+  }
+  EXPECT_NE(AnswerArguments({"--help"}, kEnglish).standardOutput.find("tarnwick --prompt"), std::string::npos);
+  EXPECT_NE(AnswerArguments({"--help"}, kChinese).standardOutput.find("tarnwick --prompt"), std::string::npos);
+}
+
 TEST(CommandLine, AnythingElseIsOneLineOnStandardErrorAndExitTwo) {
   const std::vector<std::vector<std::string_view>> cases = {
       {"--bogus"}, {"-h"}, {"--"}, {"--help=x"}, {"http://example.com/"}, {"--bogus", "--help"},

@@ -18,6 +18,7 @@ namespace {
 constexpr int kUsageError = 2;
 // As GNU programs end when their output could not be written.
 constexpr int kWriteError = 1;
+constexpr int kNoRunningCopy = 1;
 
 struct Texts {
   const char* help;
@@ -29,19 +30,42 @@ struct Texts {
   const char* displayUnset;
   const char* displayFailed;    // DISPLAY's value follows, then `displayClosing`
   const char* displayClosing;
+  const char* noRunningCopy;
 };
+
+// How to bind Ctrl+F1 to `tarnwick --prompt` on GNOME, as a player types it.
+// The first line replaces the list of the player's own shortcuts.
+#define TARNWICK_GNOME_BINDING \
+    "  gsettings set org.gnome.settings-daemon.plugins.media-keys custom-keybindings \\\n" \
+    "    \"['/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/tarnwick/']\"\n" \
+    "  gsettings set org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/tarnwick/ \\\n" \
+    "    name Tarnwick\n" \
+    "  gsettings set org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/tarnwick/ \\\n" \
+    "    command \"tarnwick --prompt\"\n" \
+    "  gsettings set org.gnome.settings-daemon.plugins.media-keys.custom-keybinding:/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/tarnwick/ \\\n" \
+    "    binding \"<Control>F1\"\n"
+
 
 // The English texts are plain ASCII, so that every character set holds them.
 constexpr Texts kEnglish = {
-    "Usage: tarnwick [--help | --version]\n"
+    "Usage: tarnwick [--help | --version | --prompt]\n"
     "Plays any browser game in a window of its own.\n"
     "\n"
     "Press Ctrl+F1 anywhere to type the game's address. The window comes back\n"
     "where and how it was left; the settings are kept in\n"
     "$XDG_CONFIG_HOME/tarnwick/trnwk.dll (by default ~/.config/tarnwick/trnwk.dll).\n"
     "\n"
+    "On a Wayland desktop with global shortcuts (KDE Plasma, GNOME 48 and later)\n"
+    "Ctrl+F1 is one of them; the desktop may ask you first. On other desktops,\n"
+    "bind Ctrl+F1 to the command \"tarnwick --prompt\" in the keyboard settings;\n"
+    "on GNOME these lines do it (the first replaces your own custom shortcuts:\n"
+    "if you have some, add the path to that list instead):\n"
+    "\n"
+    TARNWICK_GNOME_BINDING
+    "\n"
     "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n",
+    "  --version  show the version and exit\n"
+    "  --prompt   open the running Tarnwick's address prompt\n",
     "Tarnwick " TARNWICK_VERSION "\n"
     "Copyright (c) 2026 The Tarnwick developers\n"
     "This is free software under the MIT License.\n",
@@ -52,17 +76,25 @@ constexpr Texts kEnglish = {
     "tarnwick: no display could be opened: DISPLAY is not set (it names the X display, e.g. DISPLAY=:0)\n",
     "tarnwick: no display could be opened at '",
     "' (DISPLAY names the X display)\n",
+    "tarnwick: no Tarnwick is running in this session to open its prompt\n",
 };
 
 constexpr Texts kChinese = {
-    "用法：tarnwick [--help | --version]\n"
+    "用法：tarnwick [--help | --version | --prompt]\n"
     "在自己的窗口中运行任意网页游戏。\n"
     "\n"
     "在任何地方按 Ctrl+F1，输入游戏网页地址。下次启动时窗口按上次的位置、大小和状态恢复；\n"
     "设置保存在 $XDG_CONFIG_HOME/tarnwick/trnwk.dll（默认为 ~/.config/tarnwick/trnwk.dll）。\n"
     "\n"
+    "在提供全局快捷键的 Wayland 桌面上（KDE Plasma、GNOME 48 及以后），Ctrl+F1 是其中之一；\n"
+    "桌面可能先询问你。在其他桌面上，请在键盘设置中把 Ctrl+F1 绑定到命令“tarnwick --prompt”；\n"
+    "在 GNOME 上用下面几行（第一行会替换你自己的自定义快捷键：如果已有，请把路径加入那个列表）：\n"
+    "\n"
+    TARNWICK_GNOME_BINDING
+    "\n"
     "  --help     显示本帮助并退出\n"
-    "  --version  显示版本并退出\n",
+    "  --version  显示版本并退出\n"
+    "  --prompt   打开正在运行的 Tarnwick 的地址输入框\n",
     "Tarnwick " TARNWICK_VERSION "\n"
     "版权所有 (c) 2026 The Tarnwick developers\n"
     "本程序是自由软件，以 MIT 许可证发布。\n",
@@ -73,6 +105,7 @@ constexpr Texts kChinese = {
     "tarnwick：无法打开显示器：未设置 DISPLAY（它指定 X 显示器，例如 DISPLAY=:0）\n",
     "tarnwick：无法打开显示器“",
     "”（DISPLAY 指定 X 显示器）\n",
+    "tarnwick：本会话中没有正在运行的 Tarnwick，无法打开输入框\n",
 };
 
 const Texts& TextsIn(MessageLanguage language) {
@@ -128,13 +161,24 @@ MessageLanguage ChooseMessageLanguage(std::string_view messagesLocale, std::stri
   return LanguageOf(messagesLocale).value_or(MessageLanguage::kEnglish);
 }
 
-CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments, MessageLanguage language) {
+namespace {
+
+bool AsksRunningCopy(const std::vector<std::string_view>& arguments) {
+  return !arguments.empty() && arguments.front() == "--prompt";
+}
+
+}  // namespace
+
+CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments, MessageLanguage language,
+                                  bool runningCopyPrompted) {
   const Texts& texts = TextsIn(language);
-  // The first argument decides: --help and --version end the program at
-  // once, whatever follows, and anything else is the one thing refused.
+  // The first argument decides: --help, --version and --prompt end the
+  // program at once, whatever follows, and anything else is the one thing
+  // refused.
   const std::string_view first = arguments.empty() ? std::string_view() : arguments.front();
   if (first == "--help") return {0, texts.help, {}};
   if (first == "--version") return {0, texts.version, {}};
+  if (first == "--prompt") return runningCopyPrompted ? CommandLineAnswer{} : CommandLineAnswer{kNoRunningCopy, {}, texts.noRunningCopy};
   const char* opening = first.starts_with("-") ? texts.unknownOption : texts.unexpectedArgument;
   return {kUsageError, {}, std::string(opening).append(first).append(texts.closing)};
 }
@@ -151,16 +195,18 @@ void TellNoDisplay() {
   std::fputs(text ? text->c_str() : NoDisplayText(MessageLanguage::kEnglish, display).c_str(), stderr);
 }
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, bool (*askRunningCopy)()) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   MessageLanguage language = PlayersLanguage();
-  CommandLineAnswer answer = AnswerArguments(arguments, language);
+  // The running copy is asked once, before the answer is worded.
+  const bool prompted = AsksRunningCopy(arguments) && askRunningCopy();
+  CommandLineAnswer answer = AnswerArguments(arguments, language, prompted);
   auto output = InLocaleCharset(answer.standardOutput);
   auto error = InLocaleCharset(answer.standardError);
   if (!output || !error) {
     // English passes unchanged: ASCII, and the argument as it was given.
     language = MessageLanguage::kEnglish;
-    answer = AnswerArguments(arguments, language);
+    answer = AnswerArguments(arguments, language, prompted);
     output = answer.standardOutput;
     error = answer.standardError;
   }

@@ -1,9 +1,11 @@
 // The Linux program's command line, and what it says on the terminal. The
 // program runs without arguments; --help and --version answer in the user's
 // language, Chinese or English, and end the program before any display is
-// opened; any other argument is refused with one line on standard error and
-// exit code 2. An answer that cannot be written ends with a line saying why
-// and exit code 1. Without a display, a line in the same language says so.
+// opened; --prompt asks the running copy to open its prompt and says so
+// when none runs (exit code 1); any other argument is refused with one line
+// on standard error and exit code 2. An answer that cannot be written ends
+// with a line saying why and exit code 1. Without a display, a line in the
+// same language says so.
 #pragma once
 
 #include <string>
@@ -30,7 +32,10 @@ struct CommandLineAnswer {
   std::string standardOutput;
   std::string standardError;
 };
-CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments, MessageLanguage language);
+// `runningCopyPrompted` is whether the running copy took the request of
+// --prompt.
+CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments, MessageLanguage language,
+                                  bool runningCopyPrompted = false);
 
 // The line that says that no display could be opened and that DISPLAY names
 // it (UTF-8); `display` is DISPLAY's value, null when it is not set.
@@ -42,6 +47,7 @@ void TellNoDisplay();
 
 // Answers a command line that has arguments: prints in the locale's character
 // set (English where that set holds no Chinese) and gives the exit code.
-int RunCommandLine(int argc, char** argv);
+// `askRunningCopy` asks the running copy for its prompt, for --prompt.
+int RunCommandLine(int argc, char** argv, bool (*askRunningCopy)());
 
 }  // namespace tarnwick::gtk

@@ -280,14 +280,16 @@ Text GtkPlatform::LocationName(WindowHandle view) {
 
 bool GtkPlatform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) {
   if (!IsMain(window)) return false;
-  // The road that does without the X server, whatever the grab's answer:
-  // the Wayland desktop's portal. Its answer comes later, and only decides
-  // whether its presses come.
+  // The roads that do without the X server, whatever the grab's answer:
+  // the Wayland desktop's portal, and `tarnwick --prompt` for desktops
+  // that bind the key to a command. Their answers come later, and only
+  // decide whether their presses come.
   if (PortalShortcut::InWaylandSession()) {
     if (auto shortcut = PortalShortcut::Request(flags, keyCode, PressBy(HotkeyRoad::kPortal, id))) {
       portalShortcuts_.push_back(std::move(shortcut));
     }
   }
+  if (!promptCommand_) promptCommand_ = std::make_unique<PromptCommandService>(PressBy(HotkeyRoad::kCommand, id));
   auto hotkey = X11Hotkey::Grab(gtk_widget_get_display(mainWindow_->widget()), flags, keyCode,
                                 [this, id](std::uint32_t time) { Press(HotkeyRoad::kXGrab, id, time); });
   if (!hotkey) return false;
@@ -312,6 +314,7 @@ std::function<void()> GtkPlatform::PressBy(HotkeyRoad road, std::uint32_t id) {
 void GtkPlatform::EndHotkeys() {
   hotkeys_.clear();
   portalShortcuts_.clear();
+  promptCommand_.reset();
 }
 
 void GtkPlatform::SendHotkeyFeedback(WindowHandle target, std::uint32_t) {

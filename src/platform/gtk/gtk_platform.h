@@ -3,8 +3,9 @@
 // Owns the native side of the program and maps each service onto the room
 // that does it: the main window (GtkMainWindow), the hidden label (a
 // GtkLabel in the main window's layout) and GameView's browser (WebKitView),
-// the hotkey (X11Hotkey; PortalShortcut in a Wayland session) with the
-// presses they report, one each however many roads bring it (HotkeyPressMerge,
+// the hotkey (X11Hotkey; PortalShortcut in a Wayland session; the
+// PromptCommandService that `tarnwick --prompt` asks) with the presses they
+// report, one each however many roads bring it (HotkeyPressMerge,
 // HotkeyPresses), the
 // prompt (GtkPrompt), the fatal box
 // (fatal_error_box.h), the process set-up (process_setup.h), the Shift tap
@@ -28,6 +29,7 @@
 #include "platform/gtk/hotkey_press_merge.h"
 #include "platform/gtk/hotkey_presses.h"
 #include "platform/gtk/portal_shortcut.h"
+#include "platform/gtk/prompt_command.h"
 #include "platform/gtk/x11_hotkey.h"
 #include "platform/platform.h"
 
@@ -132,6 +134,7 @@ class GtkPlatform final : public Platform {
 
   std::vector<std::unique_ptr<X11Hotkey>> hotkeys_;
   std::vector<std::unique_ptr<PortalShortcut>> portalShortcuts_;
+  std::unique_ptr<PromptCommandService> promptCommand_;
   HotkeyPressMerge pressMerge_;
   std::vector<GtkPrompt*> openPrompts_;
   HotkeyPresses hotkeyPresses_{*this};

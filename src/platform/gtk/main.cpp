@@ -2,10 +2,11 @@
 #include "program/application.h"
 #include "platform/gtk/command_line.h"
 #include "platform/gtk/gtk_platform.h"
+#include "platform/gtk/prompt_command.h"
 
 int main(int argc, char** argv) {
   // The program itself takes no arguments; given any, it only answers them.
-  if (argc > 1) return tarnwick::gtk::RunCommandLine(argc, argv);
+  if (argc > 1) return tarnwick::gtk::RunCommandLine(argc, argv, &tarnwick::gtk::AskRunningCopyForPrompt);
   tarnwick::gtk::GtkPlatform platform;
   tarnwick::Application app(platform);
   return app.Run();

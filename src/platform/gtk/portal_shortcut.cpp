@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <string_view>
 
@@ -27,11 +26,7 @@ constexpr guint32 kResponseSuccess = 0;
 // What the desktop shows beside the shortcut in its settings and in the
 // question it may ask the player.
 const char* Description() {
-  const char* messagesLocale = std::setlocale(LC_MESSAGES, nullptr);
-  const char* languages = std::getenv("LANGUAGE");
-  const MessageLanguage language = ChooseMessageLanguage(messagesLocale != nullptr ? messagesLocale : "C",
-                                                         languages != nullptr ? languages : "");
-  return language == MessageLanguage::kChinese ? "输入游戏网页地址" : "Type the game's address";
+  return PlayersLanguage() == MessageLanguage::kChinese ? "输入游戏网页地址" : "Type the game's address";
 }
 
 // The trigger in the syntax of the freedesktop shortcuts: modifiers and the

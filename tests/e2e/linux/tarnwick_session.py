@@ -9,7 +9,8 @@ bytes. The first key waits until the program is ready for input.
 
 A test that needs to meet the program on the bus starts a session bus for
 the session first (start_session_bus); the program then runs on that bus,
-where the test can put the desktop's portal (start_portal).
+where the test can put the desktop's portal (start_portal) and where
+`tarnwick --prompt` finds the running copy (ask_for_prompt).
 """
 
 import os
@@ -166,6 +167,12 @@ class Session(Desktop):
         log = open(self.home / "tarnwick.log", "ab")
         self.test.addCleanup(log.close)
         return log
+
+    def ask_for_prompt(self, env=None):
+        """`tarnwick --prompt` on the session bus, or in `env`: its exit code
+        and what it wrote on standard error."""
+        answer = subprocess.run([PROGRAM, "--prompt"], env=env or self.bus_env, capture_output=True, timeout=TIMEOUT)
+        return answer.returncode, answer.stderr.decode()
 
     # --- the program -----------------------------------------------------
 

@@ -1,5 +1,5 @@
 """Ctrl+F1 without the X server: the desktop's GlobalShortcuts portal in a
-Wayland session.
+Wayland session, and `tarnwick --prompt` on any desktop.
 
 The portal is Debian's real xdg-desktop-portal on a session bus of the
 test's own, with a test backend for its global shortcuts
@@ -8,13 +8,17 @@ draws through X (Xvfb here, XWayland on a real Wayland desktop), so the X
 grab keeps working beside the portal."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
 import time
 import unittest
+from pathlib import Path
 
-from tarnwick_session import PROMPT_CAPTION, Session, wait_until
+from tarnwick_session import PROGRAM, PROMPT_CAPTION, Session, chinese_locales, wait_until
+
+MEDIA_KEYS_SCHEMA = "/usr/share/glib-2.0/schemas/org.gnome.settings-daemon.plugins.media-keys.gschema.xml"
 
 WAYLAND_SESSIONS = [
     ("session type", {"XDG_SESSION_TYPE": "wayland"}),
@@ -26,13 +30,7 @@ class WaylandHotkey(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         # The players' Chinese, for the shortcut's description.
-        cls.locales = tempfile.mkdtemp()
-        subprocess.run(["localedef", "-i", "zh_CN", "-f", "UTF-8", os.path.join(cls.locales, "zh_CN.UTF-8")],
-                       capture_output=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.locales)
+        cls.locales = chinese_locales(cls.addClassCleanup, "UTF-8")
 
     def portal_session(self, refuse=False):
         session = Session(self)
@@ -112,6 +110,54 @@ class WaylandHotkey(unittest.TestCase):
         self.close_prompt(session, self.open_prompts(session, 1))
         self.assertEqual(session.close(window), 0)
         self.assertEqual(backend.lines, ["ready"])
+
+    def test_the_prompt_command_asks_the_running_copy(self):
+        session = Session(self)
+        session.start_session_bus()
+        window = session.start()
+        session.wait_until_ready()
+        wait_until(lambda: session.name_has_owner("org.example.tarnwick"), "the program's bus name")
+        self.assertEqual(session.ask_for_prompt(), (0, ""))
+        self.close_prompt(session, self.open_prompts(session, 1))
+        self.assertEqual(session.close(window), 0)
+
+        # With none running, on the bus or without a bus: said plainly.
+        none = (1, "tarnwick: no Tarnwick is running in this session to open its prompt\n")
+        self.assertEqual(session.ask_for_prompt(), none)
+        self.assertEqual(session.ask_for_prompt(dict(session.env, XDG_RUNTIME_DIR=str(session.home))), none)
+
+
+    def test_the_helps_gnome_lines_bind_ctrl_f1_to_the_command(self):
+        # GNOME's own schema and gsettings, on a settings file of the test's.
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        schemas = os.path.join(folder, "schemas")
+        os.mkdir(schemas)
+        shutil.copy(MEDIA_KEYS_SCHEMA, schemas)
+        subprocess.run(["glib-compile-schemas", schemas], check=True)
+        env = dict(os.environ, GSETTINGS_SCHEMA_DIR=schemas, GSETTINGS_BACKEND="keyfile",
+                   XDG_CONFIG_HOME=folder, LC_ALL="C.UTF-8")
+        help_text = subprocess.run([PROGRAM, "--help"], env=env, capture_output=True, check=True).stdout.decode()
+        lines = re.findall(r"^  (gsettings set .*?)$", re.sub(r"\\\n +", "", help_text), flags=re.M)
+        self.assertEqual(len(lines), 4)
+        # The READMEs and the manual page give the same lines.
+        top = Path(__file__).resolve().parents[3]
+        for document in ("README.md", "README.zh-CN.md", "packaging/tarnwick.6"):
+            text = (top / document).read_text().replace("\\-", "-")
+            with self.subTest(document):
+                self.assertEqual([line for line in lines if line + "\n" not in text], [])
+        for line in lines:
+            subprocess.run(["sh", "-c", line], env=env, check=True, capture_output=True)
+
+        def get(schema, key):
+            return subprocess.run(["gsettings", "get", schema, key], env=env, capture_output=True,
+                                  check=True).stdout.decode().strip()
+        media_keys = "org.gnome.settings-daemon.plugins.media-keys"
+        path = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/tarnwick/"
+        self.assertEqual(get(media_keys, "custom-keybindings"), f"['{path}']")
+        binding = f"{media_keys}.custom-keybinding:{path}"
+        self.assertEqual([get(binding, key) for key in ("name", "command", "binding")],
+                         ["'Tarnwick'", "'tarnwick --prompt'", "'<Control>F1'"])
 
 
 if __name__ == "__main__":
