@@ -13,6 +13,9 @@ TEST(AddressCompletion, CompletesAsAnAddressBar) {
       {"HTTPS://example.com", "HTTPS://example.com"},
       {"about:blank", "about:blank"},
       {"file:///home/me/game.html", "file:///home/me/game.html"},
+      // Each scheme that the view loads as it is.
+      {"data:text/html,<p>1</p>", "data:text/html,<p>1</p>"},
+      {"ftp://example.com/game", "ftp://example.com/game"},
       {"example.com", "http://example.com"},
       {"127.0.0.1:8080/x", "http://127.0.0.1:8080/x"},
       {"localhost:8761/x", "http://localhost:8761/x"},
