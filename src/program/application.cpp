@@ -49,8 +49,10 @@ bool Application::CreateMainWindow() {
   eventsHeld_ = false;
 
   Raise(UnitId::kMainWindow, kEventCreated);
-  if (mainWindow_.Exists()) Raise(UnitId::kMainWindow, kEventMoved);
-  if (mainWindow_.Exists()) Raise(UnitId::kMainWindow, kEventSizeChanged);
+  // A window destroyed by a handler holds events back from then on, so
+  // these two raise nothing after it; only the showing needs the window.
+  Raise(UnitId::kMainWindow, kEventMoved);
+  Raise(UnitId::kMainWindow, kEventSizeChanged);
   if (mainWindow_.Exists()) mainWindow_.ShowFirstTime();
   return true;
 }
