@@ -261,6 +261,22 @@ class Desktop:
     def display(self):
         return self.env["DISPLAY"]
 
+    @property
+    def x_server(self):
+        """The desktop's X server process: stopping it ends the display."""
+        return self._processes[0]
+
+    @property
+    def window_manager(self):
+        """The window manager's process (openbox)."""
+        return self._processes[1]
+
+    def pause_window_manager(self, test):
+        """Stops the window manager until the test's clean-up: it takes no
+        window on, answers nothing and enforces no size hint meanwhile."""
+        self.window_manager.send_signal(signal.SIGSTOP)
+        test.addCleanup(self.window_manager.send_signal, signal.SIGCONT)
+
     def _start_x_server(self):
         read, write = os.pipe()
         try:

@@ -223,12 +223,13 @@ class Session(Desktop):
         return int(wait_until(found, "the main window")[0])
 
     def wait_until_ready(self):
-        """Waits until the program's window has been shown and active and its
-        first activation, with the Shift tap, is over."""
+        """Waits until the program's window has been shown (minimised, for a
+        start in that state) and active and its first activation, with the
+        Shift tap, is over."""
         if self._ready:
             return
         window = self.main_window()
-        wait_until(lambda: self.is_viewable(window), "the main window to be shown")
+        wait_until(lambda: self.is_viewable(window) or self.is_iconic(window), "the main window to be shown")
         if self._keys is not None:
             shift = next(line.split()[1] for line in self._keys if line.startswith("shift"))
             tap = [f"press {shift}", f"release {shift}"]
@@ -248,6 +249,13 @@ class Session(Desktop):
             except OSError:
                 pass
         return found
+
+    def send_signal(self, number):
+        """Sends a signal to the program itself, not to the session bus that
+        it runs under."""
+        pid = next(pid for pid in descendants(self.program.pid)
+                   if Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")[0] == PROGRAM.encode())
+        os.kill(pid, number)
 
     def wait_for_exit(self, timeout=TIMEOUT):
         try:

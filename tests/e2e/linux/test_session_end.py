@@ -12,8 +12,7 @@ import subprocess
 import threading
 import unittest
 
-from tarnwick_session import CAPTION_SUFFIX, PROGRAM, Session, descendants, settings_text, wait_until
-from desktop import command_line  # noqa: E402  (found through tarnwick_session)
+from tarnwick_session import CAPTION_SUFFIX, Session, settings_text, wait_until
 
 SAVED = (120, 90, 700, 500)
 
@@ -25,8 +24,7 @@ def saved_file(state, rect, *more):
 
 def send_to_program(number):
     def send(session):
-        pid = next(pid for pid in descendants(session.program.pid) if command_line(pid).split()[0] == PROGRAM)
-        os.kill(pid, number)
+        session.send_signal(number)
     return send
 
 
@@ -60,8 +58,7 @@ def session_manager_says(command):
 
 
 def stop_x_server(session):
-    # The desktop's first process is its X server.
-    session._processes[0].terminate()
+    session.x_server.terminate()
 
 
 class SessionEnd(unittest.TestCase):
@@ -98,15 +95,13 @@ class SessionEnd(unittest.TestCase):
         # The window manager has not yet taken the window on when the session
         # ends: the window stands unframed where it was put.
         session = Session(self)
-        window_manager = session._processes[1]
-        window_manager.send_signal(signal.SIGSTOP)
-        self.addCleanup(window_manager.send_signal, signal.SIGCONT)
+        session.pause_window_manager(self)
         address = ("地址", session.url("game.html"))
         session.write_settings(saved_file(0, SAVED, address))
         window = session.start()
         # The page's title: the program runs its loop with the window shown.
         session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
-        send_to_program(signal.SIGTERM)(session)
+        session.send_signal(signal.SIGTERM)
         self.assertEqual(session.wait_for_exit(), 0)
         self.assertEqual(session.settings_bytes(), saved_file(0, SAVED, address))
 
