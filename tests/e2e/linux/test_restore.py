@@ -5,9 +5,10 @@ window into a state as the player would, closes it, looks at the file byte
 for byte, starts again and looks at the window.
 """
 
+import signal
 import unittest
 
-from tarnwick_session import SCREEN, Session, settings_text, wait_until
+from tarnwick_session import CAPTION_SUFFIX, SCREEN, Session, settings_text, wait_until
 
 SAVED = (120, 90, 700, 500)
 
@@ -112,6 +113,23 @@ class CloseAndRestore(unittest.TestCase):
                 # What is stored is the window's real rectangle.
                 self.assertEqual(session.close(window), 0)
                 self.assertEqual(session.settings_bytes(), saved_file(0, real))
+
+    def test_the_floor_holds_without_the_window_managers_hint(self):
+        # The window manager has not taken the window on, so no size hint of
+        # its keeps the window large: the program's own floor does, as
+        # Windows' minimum tracking size does for a window it moves. Without
+        # frame extents yet, the floor is Windows' own, 136 by 39.
+        session = Session(self)
+        session.pause_window_manager(self)
+        address = ("地址", session.url("game.html"))
+        session.write_settings(settings_text(("位置", 0), ("左边", 120), ("顶边", 90), ("高度", 0), ("宽度", 0),
+                                             address))
+        window = session.start()
+        session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
+        session.send_signal(signal.SIGTERM)
+        self.assertEqual(session.wait_for_exit(), 0)
+        self.assertEqual(session.settings_bytes(),
+                         settings_text(("位置", 0), ("左边", 120), ("顶边", 90), ("高度", 39), ("宽度", 136), address))
 
 
 if __name__ == "__main__":
