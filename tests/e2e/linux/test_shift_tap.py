@@ -1,9 +1,19 @@
 """The Shift tap at the first activation, seen by a raw key listener."""
 
-import time
 import unittest
 
 from tarnwick_session import Session, settings_text, wait_until
+
+
+def handled_so_far(session):
+    """Returns once the program has handled every event that came before:
+    its prompt for a Ctrl+F1 pressed now opens only after those, and any
+    key it synthesized on the way has reached the X server before the
+    prompt's window did. The prompt is closed again."""
+    session.key("ctrl+F1")
+    wait_until(lambda: session.active_window() in session.prompts(), "the prompt to be active")
+    session.key("Escape")
+    wait_until(lambda: session.prompts() == [], "the prompt to close")
 
 
 class ShiftTap(unittest.TestCase):
@@ -12,13 +22,13 @@ class ShiftTap(unittest.TestCase):
         events = session.probe("raw-keys")
         wait_until(lambda: "ready" in events, "the key listener")
         shift = next(line.split()[1] for line in events if line.startswith("shift"))
-        keys = lambda: [line for line in events if line.startswith(("press", "release"))]
+        taps = lambda: [line for line in events if line in (f"press {shift}", f"release {shift}")]
 
         window = session.start()
         wait_until(lambda: session.active_window() == window, "the first activation")
-        wait_until(lambda: len(keys()) >= 2, "the Shift tap")
-        time.sleep(1.0)
-        self.assertEqual(keys(), [f"press {shift}", f"release {shift}"])
+        wait_until(lambda: len(taps()) >= 2, "the Shift tap")
+        handled_so_far(session)
+        self.assertEqual(taps(), [f"press {shift}", f"release {shift}"])
 
         # Another window takes the focus, then the player comes back, twice.
         helper = session.probe("window", "elsewhere")
@@ -26,8 +36,8 @@ class ShiftTap(unittest.TestCase):
         for _ in range(2):
             session.activate(other)
             session.activate(window)
-        time.sleep(1.0)
-        self.assertEqual(keys(), [f"press {shift}", f"release {shift}"])
+        handled_so_far(session)
+        self.assertEqual(taps(), [f"press {shift}", f"release {shift}"])
         self.assertEqual(session.close(window), 0)
 
     def test_the_tap_comes_at_start_up_in_every_starting_state(self):
@@ -42,13 +52,13 @@ class ShiftTap(unittest.TestCase):
                 events = session.probe("raw-keys")
                 wait_until(lambda: "ready" in events, "the key listener")
                 shift = next(line.split()[1] for line in events if line.startswith("shift"))
-                keys = lambda: [line for line in events if line.startswith(("press", "release"))]
+                taps = lambda: [line for line in events if line in (f"press {shift}", f"release {shift}")]
 
                 window = session.start()
-                wait_until(lambda: len(keys()) >= 2, "the Shift tap at start-up")
+                wait_until(lambda: len(taps()) >= 2, "the Shift tap at start-up")
                 self.assertEqual(session.is_iconic(window), state == 2)
-                time.sleep(0.5)
-                self.assertEqual(keys(), [f"press {shift}", f"release {shift}"])
+                handled_so_far(session)
+                self.assertEqual(taps(), [f"press {shift}", f"release {shift}"])
                 self.assertEqual(session.close(window), 0)
 
 
