@@ -31,12 +31,12 @@ const MergeCase kCases[] = {
     {"HeldKeyRepeatsThroughTheGrabAfterThePortalsPress",
      {{HotkeyRoad::kPortal, 0, true},
       {HotkeyRoad::kXGrab, 20'000, false},
-      {HotkeyRoad::kXGrab, 520'000, true},
-      {HotkeyRoad::kXGrab, 550'000, true}}},
+      {HotkeyRoad::kXGrab, kWindow, true},
+      {HotkeyRoad::kXGrab, kWindow + 30'000, true}}},
     // A dropped report is not a press: the window runs from the press it
     // merged into, not from the report.
     {"WindowRunsFromThePressNotFromTheDroppedReport",
-     {{HotkeyRoad::kXGrab, 0, true}, {HotkeyRoad::kPortal, 200'000, false}, {HotkeyRoad::kCommand, kWindow, true}}},
+     {{HotkeyRoad::kXGrab, 0, true}, {HotkeyRoad::kPortal, kWindow / 2, false}, {HotkeyRoad::kCommand, kWindow, true}}},
 };
 
 class HotkeyPressMergeTest : public testing::TestWithParam<MergeCase> {};

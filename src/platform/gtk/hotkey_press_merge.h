@@ -21,9 +21,10 @@ enum class HotkeyRoad { kXGrab, kPortal, kCommand };
 class HotkeyPressMerge {
  public:
   // How close in time two reports by different roads must be to count as
-  // one press: well above the delay of a D-Bus signal, well below the
-  // fastest deliberate second press by another road.
-  static constexpr std::int64_t kSamePressWindowMicroseconds = 300'000;
+  // one press: well above the delay of a D-Bus signal on a busy machine,
+  // and no longer than the shortest key repeat delay of the desktops
+  // (500 ms), so that the repeats of a held key still come through the grab.
+  static constexpr std::int64_t kSamePressWindowMicroseconds = 500'000;
 
   // Whether a press that `road` reports at `nowMicroseconds` (a monotonic
   // clock) is a new press rather than one already reported by another road.

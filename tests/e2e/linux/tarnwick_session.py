@@ -69,10 +69,14 @@ class ShortcutsBackend:
         threading.Thread(target=read, daemon=True).start()
         wait_until(lambda: "ready" in self.lines, "the shortcuts backend")
 
-    def press(self):
+    def press(self, also=None):
+        """Presses the shortcuts; `also`, when given, is called as soon as the
+        backend has been told, so that it runs at the same time."""
         pressed = self.lines.count("pressed")
         self.process.stdin.write(b"press\n")
         self.process.stdin.flush()
+        if also is not None:
+            also()
         wait_until(lambda: self.lines.count("pressed") > pressed, "the backend's press")
 
 

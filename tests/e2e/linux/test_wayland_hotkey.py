@@ -73,8 +73,8 @@ class WaylandHotkey(unittest.TestCase):
         session.activate(window)
         # The compositor reports the press and XWayland, whose window has the
         # focus, sees the key as well.
-        backend.press()
-        session.key("ctrl+F1")
+        session.wait_until_ready()
+        backend.press(also=lambda: session.key("ctrl+F1"))
         prompt = self.open_prompts(session, 1)
         time.sleep(1.0)
         self.assertEqual(len(session.prompts()), 1)
