@@ -212,13 +212,21 @@ class Session(Desktop):
         """Starts one more copy of the program beside the running ones, under
         a session bus of its own; its process and its main window. The copy
         is the caller's to close."""
-        before = set(self.visible_windows(MAIN_WINDOW_NAME))
         log = open(self.home / "tarnwick.log", "ab")
         self.test.addCleanup(log.close)
         process = self.spawn(["dbus-run-session", "--", PROGRAM], stdout=log, stderr=log)
-        window = wait_until(lambda: [w for w in self.visible_windows(MAIN_WINDOW_NAME) if w not in before],
-                            "the copy's main window")[0]
-        return process, window
+
+        def own_windows():
+            # The window whose process is this copy's: a search of all
+            # windows can miss some while another copy's go.
+            pids = set(descendants(process.pid))
+            found = []
+            for window in self.visible_windows(MAIN_WINDOW_NAME):
+                owner = self.property(window, "_NET_WM_PID").partition("=")[2].strip()
+                if owner.isdigit() and int(owner) in pids:
+                    found.append(window)
+            return found
+        return process, wait_until(own_windows, "the copy's main window")[0]
 
     def main_window(self):
         if self._named:
