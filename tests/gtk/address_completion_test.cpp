@@ -30,5 +30,26 @@ TEST(AddressCompletion, CompletesAsAnAddressBar) {
   for (const auto& [typed, expected] : cases) EXPECT_EQ(CompleteAddress(typed), expected) << typed;
 }
 
+TEST(AddressCompletion, TellsTheSchemesTheBrowserShowsItself) {
+  const std::pair<const char*, bool> cases[] = {
+      {"http://example.com/", true},
+      {"HTTPS://example.com/", true},
+      {"file:///home/me/game.html", true},
+      {"data:text/html,<p>game</p>", true},
+      {"blob:http://example.com/0f8e", true},
+      {"about:blank", true},
+      {"mailto:me@example.com", false},
+      {"tel:+861012345678", false},
+      {"irc://irc.example.com/game", false},
+      {"steam://run/42", false},
+      {"tarnwick-made-up:thing", false},
+      {"ftp://example.com/game.swf", false},
+      {"javascript:void(0)", false},
+      {"", false},
+      {"example.com", false},
+  };
+  for (const auto& [uri, web] : cases) EXPECT_EQ(IsWebAddress(uri), web) << uri;
+}
+
 }  // namespace
 }  // namespace tarnwick::gtk

@@ -7,6 +7,8 @@ namespace tarnwick::gtk {
 namespace {
 
 constexpr std::array<std::string_view, 6> kSchemes = {"about", "data", "file", "ftp", "http", "https"};
+// The schemes whose pages the browser itself shows.
+constexpr std::array<std::string_view, 6> kWebSchemes = {"about", "blob", "data", "file", "http", "https"};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -54,17 +56,23 @@ std::string FileUri(std::string_view path) {
   return uri;
 }
 
+bool IsOneOf(std::string_view scheme, const std::array<std::string_view, 6>& schemes) {
+  for (std::string_view known : schemes) {
+    if (scheme == known) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string CompleteAddress(std::string_view typed) {
   const std::string_view address = Trim(typed);
   if (address.empty()) return "about:blank";
-  const std::string scheme = SchemeOf(address);
-  for (std::string_view known : kSchemes) {
-    if (scheme == known) return std::string(address);
-  }
+  if (IsOneOf(SchemeOf(address), kSchemes)) return std::string(address);
   if (address.front() == '/') return FileUri(address);
   return "http://" + std::string(address);
 }
+
+bool IsWebAddress(std::string_view uri) { return IsOneOf(SchemeOf(uri), kWebSchemes); }
 
 }  // namespace tarnwick::gtk

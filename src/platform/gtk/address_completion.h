@@ -17,4 +17,10 @@ namespace tarnwick::gtk {
 // The URI to load for a typed address (UTF-8).
 std::string CompleteAddress(std::string_view typed);
 
+// Whether the browser shows `uri` itself: http, https, file, data, blob and
+// about. A browser hands any other scheme (mailto:, tel:, irc:, a made-up
+// one) to another program, or shows that it cannot; the program has neither
+// to offer, so such an address never replaces a page.
+bool IsWebAddress(std::string_view uri);
+
 }  // namespace tarnwick::gtk

@@ -104,7 +104,11 @@ gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (me->events_->OnGameViewBeforeNavigate(GbkOrEmpty(uri))) return FALSE;
+  // An address of another program's (mailto: and the like) is not the
+  // browser's to show: the page stays, and nothing else is started.
+  if (me->events_->OnGameViewBeforeNavigate(GbkOrEmpty(uri)) && IsWebAddress(uri != nullptr ? uri : "")) {
+    return FALSE;
+  }
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
@@ -160,9 +164,12 @@ gboolean WebKitView::OnPermissionRequest(WebKitWebView*, WebKitPermissionRequest
   return TRUE;
 }
 
-GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction*, gpointer self) noexcept {
+GtkWidget* WebKitView::OnCreate(WebKitWebView* view, WebKitNavigationAction* action, gpointer self) noexcept {
   auto* me = static_cast<WebKitView*>(self);
   if (me->events_ == nullptr || !me->events_->OnGameViewNewWindow()) return nullptr;
+  // A window for another program's address would stay blank: none opens.
+  const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri != nullptr && *uri != '\0' && !IsWebAddress(uri)) return nullptr;
   auto popup = std::make_unique<WebKitPopup>(view, [me](WebKitPopup* closed) { me->ClosePopup(closed); });
   GtkWidget* created = popup->view();
   // The page in the new window is as silent as the game's.
