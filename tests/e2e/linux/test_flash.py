@@ -77,12 +77,12 @@ def colour_count(pixels, colour):
 
 
 class Flash(unittest.TestCase):
-    def start(self, page, movies):
+    def start(self, page, movies, locale=None):
         session = Session(self)
         for name, data in movies.items():
             serve(session, "/" + name, data, "application/x-shockwave-flash")
         session.write_settings(settings_text(("地址", session.url(page))))
-        return session, session.start()
+        return session, session.start(locale=locale)
 
     def wait_for_colours(self, session, window, counts):
         """Until the screen shows at least so many pixels of each colour."""
@@ -102,9 +102,12 @@ class Flash(unittest.TestCase):
         })
 
     def test_embed_and_object_play_without_a_player_in_the_page(self):
-        for how in ("embed", "object", "later"):
-            with self.subTest(how):
-                session, window = self.start(f"flash.html?how={how}&movie=shape.swf", {"shape.swf": shape_movie()})
+        # The desktop's locale is C.UTF-8; plain C as well, once.
+        cases = [("embed", None), ("object", None), ("later", None), ("embed", {"LC_ALL": None, "LANG": "C"})]
+        for how, locale in cases:
+            with self.subTest(how=how, locale=locale):
+                session, window = self.start(f"flash.html?how={how}&movie=shape.swf", {"shape.swf": shape_movie()},
+                                             locale)
                 wait_for_report(session, "movie ready")
                 self.expect_the_stage(session, window)
                 # Nothing of the player came from the network.
