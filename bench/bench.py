@@ -15,11 +15,17 @@ the X server while the page animates (or, minimised, while it only keeps its
 timers), with the frame or tick rate the page saw. For Tarnwick alone also
 Ctrl+F1 to the prompt and memory after 50 navigations and 2,000 title
 changes. Writes every figure with Tarnwick's ratio to each peer per round.
+
+Flash: the demo game, a page without Flash content, runs beside `no-ruffle`
+(the same binary with no Ruffle installed beside it, so no Flash detector
+in its pages), and a Flash page (a movie the benchmark writes, drawn by the
+program's Ruffle) gives its CPU and the movie's frame rate.
 """
 
 import argparse
 import os
 import re
+import shutil
 import signal
 import statistics
 import subprocess
@@ -31,6 +37,8 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from desktop import PROMPT_CAPTION, Desktop, PageServer, TemporaryHome, command_line, wait_until  # noqa: E402
 import process_tree  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e", "linux"))
+import swf  # noqa: E402
 
 # Room for a 1920 × 1080 page with its window's frame.
 SCREEN = (2560, 1600)
@@ -50,23 +58,52 @@ def log(*args):
 # --- what is measured ---------------------------------------------------------
 
 class Scenario:
-    """One page at one size, animating or minimised."""
+    """One page at one size, animating or minimised; `memory` says whether
+    the tree's memory is measured there."""
 
-    def __init__(self, key, label, page, size, ready, minimised=False, rate="frames"):
+    def __init__(self, key, label, page, size, ready, minimised=False, rate="frames", memory=False):
         self.key, self.label, self.page, self.size = key, label, page, size
-        self.ready, self.minimised, self.rate = ready, minimised, rate
+        self.ready, self.minimised, self.rate, self.memory = ready, minimised, rate, memory
 
 
 SCENARIOS = [
-    Scenario("canvas", "canvas page, 800 × 600, animating", "bench/pages/canvas.html", (800, 600), "ready"),
+    Scenario("canvas", "canvas page, 800 × 600, animating", "bench/pages/canvas.html", (800, 600), "ready",
+             memory=True),
     Scenario("canvas-1080", "canvas page, 1920 × 1080, animating", "bench/pages/canvas.html",
              (1920, 1080), "ready"),
     Scenario("webgl", "WebGL page, 800 × 600, animating", "bench/pages/webgl.html", (800, 600), "ready"),
+    # The page without Flash content, with and without the program's Ruffle
+    # installed (the variant `no-ruffle`): what the Flash detector costs.
+    Scenario("demo", "demo game, 800 × 600", "demo/", (800, 600), DEMO_READY, rate=None, memory=True),
+    # A Flash game: the movie drawn by the program's Ruffle.
+    Scenario("flash", "Flash page, 800 × 600, the movie animating", "bench/pages/flash.html", (800, 600),
+             "ready", memory=True),
     Scenario("demo-min", "demo game, 800 × 600, minimised", "demo/", (800, 600), DEMO_READY,
              minimised=True, rate=None),
     Scenario("timers-min", "timers only (10 ms interval), 800 × 600, minimised",
              "bench/pages/timers.html", (800, 600), "ready", minimised=True, rate="ticks"),
 ]
+
+
+def flash_movie():
+    """The Flash page's movie: 60 frames a second, a rectangle that crosses
+    the 800 × 600 stage in one second, a call to the page on every frame."""
+    frames = [[swf.define_rectangle(1, 0xE02020, 80, 80, 0, 0), swf.place(1, 1)]]
+    frames += [[] for _ in range(59)]
+    for index, frame in enumerate(frames):
+        frame += [swf.move(1, index * 12, 260 + (index % 20) * 2),
+                  swf.do_action(swf.get_url("javascript:movieFrame()"))]
+    return swf.movie(frames, 800, 600, background=0x0B1730, frame_rate=60)
+
+
+def serve_movie(server, path, movie):
+    def answer(handler):
+        handler.send_response(200)
+        handler.send_header("Content-Type", "application/x-shockwave-flash")
+        handler.send_header("Content-Length", str(len(movie)))
+        handler.end_headers()
+        handler.wfile.write(movie)
+    server.routes[path] = answer
 
 
 # --- the desktop -------------------------------------------------------------
@@ -237,9 +274,10 @@ def measure(program, scenario, server, settle, seconds):
     figures = {"mapped": mapped, "ready": ready}
     try:
         time.sleep(settle)
-        if scenario.key == "canvas":
+        if scenario.memory:
             figures["pss"] = process_tree.pss_mb(program.pid)
             figures["own"] = process_tree.own_mb(program.pid)
+        if scenario.key == "canvas":
             figures["gl"] = process_tree.mapped_files(program.pid, GL_LIBRARIES)
         if scenario.minimised:
             iconify(program.display, program.window)
@@ -352,10 +390,10 @@ def report(args, scenarios, names, results, programs, extras, conditions):
             continue
         rows = [r for r in ROWS if any(f.get(r[1]) is not None for n in run for f in data[n])]
         ratio_peers = [p for p in peers if p in run]
+        columns = ["measure"] + run + [f"{subject}/{p}" for p in ratio_peers]
         lines += [f"## {scenario.label}", "",
-                  "| measure | " + " | ".join(run) + " | " +
-                  " | ".join(f"{subject}/{p}" for p in ratio_peers) + " |",
-                  "|---" * (1 + len(run) + len(ratio_peers)) + "|"]
+                  "| " + " | ".join(columns) + " |",
+                  "|---" * len(columns) + "|"]
         for label, key, digits in rows:
             cells = [spread([f.get(key) for f in data[n]], digits) for n in run]
             for peer in ratio_peers:
@@ -408,7 +446,7 @@ def main():
     parser.add_argument("--settle", type=float, default=4.0, help="seconds after ready")
     parser.add_argument("--seconds", type=float, default=8.0, help="seconds of CPU measured")
     parser.add_argument("--cores", default="11-14", help="the cores the whole run is pinned to")
-    parser.add_argument("--programs", default="tarnwick,bare,surf,chromium,tarnwick-render-node",
+    parser.add_argument("--programs", default="tarnwick,bare,surf,chromium,tarnwick-render-node,no-ruffle",
                         help="the first is the subject; also bare-on-demand or NAME for a --variant")
     parser.add_argument("--variant", action="append", default=[],
                         help="NAME:BASE:VAR=VALUE,...: program BASE (tarnwick, before, bare, "
@@ -428,11 +466,19 @@ def main():
 
     display = BenchDesktop()
     server = PageServer(ROOT)
+    serve_movie(server, "/bench/pages/flash.swf", flash_movie())
+    # The same program with no Ruffle beside it, so no Flash detector in any
+    # page: a copy of the binary in a folder of its own.
+    without_ruffle = TemporaryHome("bench-no-ruffle-")
+    no_ruffle_binary = os.path.join(without_ruffle.path, "tarnwick")
+    shutil.copy2(args.tarnwick, no_ruffle_binary)
     programs = {"tarnwick": Tarnwick(display, args.xwatch, args.tarnwick),
                 "bare": Bare(display, args.xwatch, args.bare),
                 "bare-on-demand": Bare(display, args.xwatch, args.bare, "on-demand"),
                 "surf": Surf(display, args.xwatch),
                 "chromium": Chromium(display, args.xwatch)}
+    programs["no-ruffle"] = Tarnwick(display, args.xwatch, no_ruffle_binary, "no-ruffle")
+    programs["no-ruffle"].rendering = "as tarnwick, with no Ruffle installed beside it (no Flash detector)"
     programs["tarnwick-render-node"] = Tarnwick(display, args.xwatch, args.tarnwick, "tarnwick-render-node",
                                                 render_node=True)
     if args.before:
@@ -455,9 +501,15 @@ def main():
     # given: it is measured on the 800 × 600 canvas page only, as are the
     # programs on a simulated render node. Minimised, Tarnwick is set beside
     # chromium.
+    # The Flash page plays only with the program's Ruffle; the program
+    # without it is set beside the program on the demo game.
     def runs_on(name, scenario):
         if name == "surf" or name.endswith("render-node"):
             return scenario.key == "canvas"
+        if name == "no-ruffle":
+            return scenario.key == "demo"
+        if scenario.key == "flash":
+            return name == names[0]
         return not scenario.minimised or name in (names[0], "chromium")
     runs = {s.key: [n for n in names if runs_on(n, s)] for s in scenarios}
     results = {s.key: {n: [] for n in names} for s in scenarios}
@@ -485,6 +537,7 @@ def main():
     finally:
         server.close()
         display.close()
+        without_ruffle.remove()
 
     extras.append(f"| size of `tarnwick` | {os.path.getsize(args.tarnwick) / 1024:.0f} KiB |")
     if args.exe and os.path.exists(args.exe):
