@@ -2,8 +2,9 @@
 // session bus, for desktops whose own keyboard settings bind Ctrl+F1 to a
 // command (GNOME before its GlobalShortcuts portal, and any other).
 //
-// The running program owns the bus name org.example.tarnwick and serves one
-// method at /org/example/tarnwick, org.example.tarnwick.Prompt.Open, which
+// The running program owns its application id (the AppStream id, say
+// org.example.game) as its bus name and serves one method at the id's path
+// (/org/example/game), Prompt.Open of the id's interface, which
 // takes nothing and answers at once; each call is a press of the hotkey,
 // reported with `onRequest`. A second copy waits in the bus's queue for the
 // name and takes it over when the first ends, as it would the hotkey. The

@@ -18,6 +18,10 @@ from pathlib import Path
 
 from tarnwick_session import PROGRAM, PROMPT_CAPTION, Session, chinese_locales, wait_until
 
+# The program's name on the session bus is its application id, which stands
+# in debian/control.
+APP_ID = re.search(r"^X-Appstream-Id: (.+)$", (Path(__file__).resolve().parents[3] / "debian/control").read_text(),
+                   re.M).group(1)
 MEDIA_KEYS_SCHEMA = "/usr/share/glib-2.0/schemas/org.gnome.settings-daemon.plugins.media-keys.gschema.xml"
 
 WAYLAND_SESSIONS = [
@@ -116,7 +120,7 @@ class WaylandHotkey(unittest.TestCase):
         session.start_session_bus()
         window = session.start()
         session.wait_until_ready()
-        wait_until(lambda: session.name_has_owner("org.example.tarnwick"), "the program's bus name")
+        wait_until(lambda: session.name_has_owner(APP_ID), "the program's bus name")
         self.assertEqual(session.ask_for_prompt(), (0, ""))
         self.close_prompt(session, self.open_prompts(session, 1))
         self.assertEqual(session.close(window), 0)
