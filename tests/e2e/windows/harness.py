@@ -176,6 +176,10 @@ class Prefix:
         self.desktop.run("wmctrl", "-c", title)
 
     def stop(self):
+        """Ends its programs and its Wine server and removes it; once is
+        enough."""
+        if not os.path.isdir(self.path):
+            return
         for process in self.programs:
             if process.poll() is None:
                 process.kill()

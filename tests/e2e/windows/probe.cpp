@@ -4,7 +4,8 @@
 // asked about does not exist.
 //
 //   probe window TITLE   the top-level window captioned TITLE: its process,
-//                        styles, class style, owner, rectangles, state, and
+//                        styles, class style, owner, rectangles, state,
+//                        whether it is the foreground window, and
 //                        every child window with its class, id, style,
 //                        rectangle and text
 //   probe type TEXT      types TEXT into the focused window as Unicode keys
@@ -83,8 +84,8 @@ int Window(const std::wstring& title) {
   placement.length = sizeof placement;
   GetWindowPlacement(window, &placement);
   PrintRect("normal", placement.rcNormalPosition);
-  std::printf("iconic %d\nzoomed %d\nvisible %d\n", IsIconic(window) ? 1 : 0, IsZoomed(window) ? 1 : 0,
-              IsWindowVisible(window) ? 1 : 0);
+  std::printf("iconic %d\nzoomed %d\nvisible %d\nforeground %d\n", IsIconic(window) ? 1 : 0,
+              IsZoomed(window) ? 1 : 0, IsWindowVisible(window) ? 1 : 0, GetForegroundWindow() == window ? 1 : 0);
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     GetWindowRect(child, &rect);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);

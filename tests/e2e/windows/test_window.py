@@ -3,7 +3,8 @@ settings file's bytes."""
 import subprocess
 import unittest
 
-from harness import CAPTION, ERROR_CAPTION, SCREEN, SHIFT_TAP, WineTestCase, read_text, wait_exit, wait_until
+from harness import (CAPTION, ERROR_CAPTION, PROMPT_CAPTION, SCREEN, SHIFT_TAP, WineTestCase, read_text, wait_exit,
+                     wait_until)
 
 # WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN
 MAIN_STYLE = 0x02CF0000
@@ -61,8 +62,75 @@ class FirstStart(WineTestCase):
         self.assertEqual(keys, SHIFT_TAP)
         self.close_and_wait(process)
 
+    def test_no_shift_tap_after_a_deactivation_and_a_reactivation(self):
+        process = self.start_tarnwick()
+        window = self.prefix.wait_x_window(CAPTION)
+        seen, listener = self.prefix.listen_keys("later")
+        self.prefix.start("notepad")
+        other = self.desktop.wait_window("记事本|Notepad", visible=True, what="another program's window")
+        # The player turns to the other program and comes back, twice.
+        for _ in range(2):
+            self.desktop.activate(other)
+            self.prefix.wait_window(CAPTION, lambda info: info["foreground"] == "0", "the window deactivated")
+            self.desktop.activate(window)
+            self.prefix.wait_window(CAPTION, lambda info: info["foreground"] == "1", "the window reactivated")
+        # A tap would be queued input, handled by the program's message loop:
+        # the prompt opening shows that the loop has run past it.
+        self.prefix.key(window, "ctrl+F1")
+        self.prefix.wait_window(PROMPT_CAPTION, lambda info: info["visible"] == "1", "the prompt")
+        self.prefix.key(self.prefix.wait_x_window(PROMPT_CAPTION), "Escape")
+        wait_until(lambda: self.prefix.window(PROMPT_CAPTION) is None, "the prompt to close")
+        listener.kill()
+        listener.wait()
+        keys = [line for line in seen().splitlines() if line.startswith("key ") and "injected 1" in line]
+        self.assertEqual(keys, [])
+        self.prefix.close("记事本")
+        self.close_and_wait(process)
+
 
 class CloseAndRestore(WineTestCase):
+    def test_a_stored_state_out_of_range_is_clamped_at_the_start(self):
+        # Above 3 is maximised, below 0 normal; closing stores the state read
+        # back, and the rectangle only for the normal window.
+        stored = [("左边", "120"), ("顶边", "90"), ("高度", "480"), ("宽度", "640")]
+        for state, zoomed, saved in [("4", "1", [("位置", "3")] + stored),
+                                     ("2147483647", "1", [("位置", "3")] + stored),
+                                     ("-7", "0", [("位置", "0"), ("左边", "120"), ("顶边", "90"),
+                                                  ("高度", "480"), ("宽度", "640")])]:
+            with self.subTest(state=state):
+                prefix = self.new_prefix()
+                prefix.write_settings(self.settings_text([("位置", state)] + stored))
+                process = self.start_tarnwick(prefix)
+                info = prefix.wait_window(CAPTION, lambda info: info["zoomed"] == zoomed, "the state clamped")
+                self.assertEqual(info["iconic"], "0")
+                self.close_and_wait(process, prefix)
+                self.assertEqual(prefix.settings(), self.settings_text(saved))
+                prefix.stop()
+
+    def test_maximised_then_minimised_restarts_minimised_and_restores_to_normal(self):
+        stored = [("左边", "120"), ("顶边", "90"), ("高度", "480"), ("宽度", "640")]
+        self.prefix.write_settings(self.settings_text([("位置", "0")] + stored))
+        process = self.start_tarnwick()
+        window = self.prefix.wait_x_window(CAPTION)
+        self.desktop.run("wmctrl", "-r", CAPTION, "-b", "add,maximized_vert,maximized_horz")
+        self.prefix.wait_window(CAPTION, lambda info: info["zoomed"] == "1", "the window maximised")
+        self.desktop.run("xdotool", "windowminimize", str(window))
+        self.prefix.wait_window(CAPTION, lambda info: info["iconic"] == "1", "the window minimised")
+        self.close_and_wait(process)
+        # Minimised wins: 位置 is 2, and the rectangle stays as it was stored.
+        self.assertEqual(self.prefix.settings(), self.settings_text([("位置", "2")] + stored))
+        process = self.prefix.start()
+        self.prefix.wait_window(CAPTION, lambda info: info["visible"] == "1" and info["iconic"] == "1",
+                                "the next start minimised")
+        # Restoring it gives a normal window, not the maximised one. (Where:
+        # Wine 8 keeps no normal place for a window first shown minimised,
+        # and the window manager places it.)
+        self.desktop.activate(self.prefix.wait_x_window(CAPTION))
+        info = self.prefix.wait_window(CAPTION, lambda info: info["iconic"] == "0", "the window restored")
+        self.assertEqual(info["zoomed"], "0")
+        self.close_and_wait(process)
+        self.assertTrue(self.prefix.settings().startswith(self.settings_text([("位置", "0")])))
+
     def test_normal_state_restores_the_stored_rectangle(self):
         stored = self.settings_text(
             [("位置", "0"), ("左边", "120"), ("顶边", "90"), ("高度", "480"), ("宽度", "640")])
@@ -97,6 +165,7 @@ class CloseAndRestore(WineTestCase):
                 self.assertEqual(prefix.settings(), self.settings_text(
                     [("位置", "0"), ("左边", str(shown[0])), ("顶边", str(shown[1])), ("高度", "600"),
                      ("宽度", "800")]))
+                prefix.stop()
 
     def test_closing_maximised_stores_only_the_state_and_restarts_maximised(self):
         self.close_in_state_and_restart(
