@@ -2,7 +2,7 @@
 ; read-me and the licence into Program Files, a Start-menu shortcut, and an
 ; uninstaller listed under Apps. Writing to Program Files and the machine's
 ; Start menu is what needs the administrator; the program itself runs as the
-; user.
+; user, and so the installer never starts it.
 ;
 ; Built by the cross build's tarnwick_installer target, which gives it the
 ; project's version (paths in here are relative to this folder):
@@ -35,7 +35,10 @@ VIAddVersionKey /LANG=2052 LegalCopyright "© 2026 The Tarnwick developers, MIT 
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_RUN "$INSTDIR\tarnwick.exe"
+; The finish page offers no start of the program: started from here it
+; would run as the administrator, write the system directory's own
+; settings file, and leave the player, whose later runs use the
+; VirtualStore's copy, with two. The player starts it from the Start menu.
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES

@@ -29,7 +29,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[3]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
-from desktop import TIMEOUT, Desktop  # noqa: E402
+from desktop import TIMEOUT, Desktop, wait_until  # noqa: E402
 
 PACKAGES = Path(os.environ.get("TARNWICK_PACKAGES", ROOT / "out"))
 # The version stands once, in the project's CMakeLists.txt.
@@ -42,6 +42,8 @@ INSTALLER = PACKAGES / f"tarnwick-{VERSION}-win32-setup.exe"
 # The Release cross build that tools/package makes the Windows packages from.
 WIN32_BUILD = Path(os.environ.get("TARNWICK_WIN32_BUILD", ROOT / "build" / "package-win32"))
 BUILT_PROGRAM = WIN32_BUILD / "src" / "platform" / "win32" / "tarnwick.exe"
+# The Windows tests' probe, which reads the installer's pages.
+PROBE = WIN32_BUILD / "tests" / "e2e" / "windows" / "probe.exe"
 # The project's identity stands once, in the source package's control file.
 CONTROL = (ROOT / "debian" / "control").read_text()
 IDENTITY = {field: re.search(rf"^{field}: (.+)$", CONTROL, re.M).group(1)
@@ -239,6 +241,45 @@ class WindowsPackages(unittest.TestCase):
         self.assertEqual(symbols, 0)
         with zipfile.ZipFile(ZIP) as archive:
             self.assertEqual(archive.read("tarnwick.exe"), built, "the zip's program is another file")
+
+    def test_the_installers_pages_end_without_starting_the_program(self):
+        # Started by the installer, the program would run as the
+        # administrator: its first run would write the system directory's
+        # settings file, and every later run as the player another one (the
+        # VirtualStore's). The player clicks through every page; the last
+        # offers no start, and nothing of the prefix runs after it.
+        prefix = Path(tempfile.mkdtemp(prefix="tarnwick-nsis-"))
+        self.addCleanup(shutil.rmtree, prefix, ignore_errors=True)
+        env = {key: value for key, value in os.environ.items()
+               if key != "DISPLAY" and not key.startswith(("LC_", "LANG"))}
+        env.update(WINEPREFIX=str(prefix), WINEARCH="win32", WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                   LC_ALL="C.UTF-8")
+        subprocess.run(["wineboot", "-i"], env=env, check=True, capture_output=True, timeout=180)
+        subprocess.run(["wineserver", "-w"], env=env, timeout=TIMEOUT)
+        shutil.copy(PROBE, prefix / "drive_c")
+        desktop = Desktop.for_test(self, env)
+        installer = desktop.spawn(["wine", str(INSTALLER)])
+        window = desktop.wait_window(f"^Tarnwick {re.escape(VERSION)} Setup", visible=True, what="the installer")
+        title = desktop.caption(window)
+
+        def page_texts():
+            with open(prefix / "texts.out", "wb") as out:
+                probe = desktop.spawn(["wine", r"C:\probe.exe", "texts", title], stdout=out,
+                                      stderr=subprocess.DEVNULL)
+                probe.wait(TIMEOUT)
+            return (prefix / "texts.out").read_text(encoding="utf-8", errors="replace").splitlines()
+
+        for button in ("I &Agree", "&Install", "&Finish"):
+            texts = wait_until(lambda: (lambda found: found if f"Button {button}" in found else None)(page_texts()),
+                               f"the page with {button}")
+            desktop.key("Return", window=window)
+        self.assertEqual(installer.wait(TIMEOUT), 0)
+        try:
+            subprocess.run(["wineserver", "-w"], env=env, timeout=20)
+        except subprocess.TimeoutExpired:
+            self.fail("a program of the prefix still runs after the installer: " + str(desktop.windows(".")))
+        self.assertTrue((prefix / "drive_c" / "Program Files" / "Tarnwick" / "tarnwick.exe").exists())
+        self.assertEqual([text for text in texts if "Run" in text or "tarnwick.exe" in text], [], texts)
 
     def test_zip_holds_the_program_its_read_me_and_the_licence(self):
         with zipfile.ZipFile(ZIP) as archive:

@@ -10,6 +10,8 @@
 //                        rectangle and text
 //   probe type TEXT      types TEXT into the focused window as Unicode keys
 //   probe paste TEXT     puts TEXT on the clipboard as Unicode text
+//   probe texts TITLE    the class and text of every window inside the
+//                        top-level window captioned TITLE, at any depth
 //   probe keys SECONDS   prints every keyboard event that reaches the
 //                        system (a low-level hook) for SECONDS seconds
 #include <windows.h>
@@ -110,6 +112,18 @@ int Type(const std::wstring& text) {
   return 0;
 }
 
+BOOL CALLBACK PrintText(HWND window, LPARAM) {
+  std::printf("%s %s\n", Utf8(ClassOf(window)).c_str(), Escaped(TextOf(window)).c_str());
+  return TRUE;
+}
+
+int Texts(const std::wstring& title) {
+  HWND window = FindWindowW(nullptr, title.c_str());
+  if (window == nullptr) return 1;
+  EnumChildWindows(window, &PrintText, 0);
+  return 0;
+}
+
 int Paste(const std::wstring& text) {
   const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
@@ -156,7 +170,7 @@ int main() {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (arguments == nullptr || count < 3) {
-    std::fprintf(stderr, "usage: probe window TITLE | type TEXT | paste TEXT | keys SECONDS\n");
+    std::fprintf(stderr, "usage: probe window TITLE | texts TITLE | type TEXT | paste TEXT | keys SECONDS\n");
     return 2;
   }
   const std::wstring command = arguments[1];
@@ -165,6 +179,7 @@ int main() {
   if (command == L"window") result = Window(argument);
   else if (command == L"type") result = Type(argument);
   else if (command == L"paste") result = Paste(argument);
+  else if (command == L"texts") result = Texts(argument);
   else if (command == L"keys") result = Keys(_wtoi(argument.c_str()));
   std::fflush(stdout);
   LocalFree(arguments);
