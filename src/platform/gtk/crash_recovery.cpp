@@ -26,7 +26,10 @@ CrashRecovery::~CrashRecovery() {
   g_signal_handlers_disconnect_by_data(view_, this);
 }
 
-void CrashRecovery::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept {
+void CrashRecovery::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                           gpointer self) noexcept {
+  // The program ended it to leave a hung page, and loads what comes next.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
   auto* me = static_cast<CrashRecovery*>(self);
   me->CancelPendingReload();
   // The view forgets the address of a load that had no page yet once its

@@ -8,7 +8,8 @@
 // address.
 //
 // A load that dies before its page arrives is loaded again from its address
-// in the same way.
+// in the same way. A web process that the program ends itself (hung_page.h)
+// is none of this: what comes next is loaded already.
 //
 // It listens to the view's web-process-terminated, and to load-changed so
 // that a load that someone else starts while a reload waits replaces the

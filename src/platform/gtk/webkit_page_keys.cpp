@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/gtk/hung_page.h"
+
 namespace tarnwick::gtk {
 namespace {
 
@@ -82,6 +84,12 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer) noexcept {
   }
 }
 
+// Before the page has the key: F5 reloads a hung page too.
+gboolean OnKeyPressFirst(GtkWidget* widget, GdkEventKey* event, gpointer) noexcept {
+  if (CommandModifiers(event->state) == 0 && event->keyval == GDK_KEY_F5) ReloadIfHung(WEBKIT_WEB_VIEW(widget));
+  return FALSE;
+}
+
 gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) noexcept {
   if (CommandModifiers(event->state) != GDK_CONTROL_MASK) return FALSE;
   auto* view = WEBKIT_WEB_VIEW(widget);
@@ -111,6 +119,7 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) noexcept {
 
 void AddPageKeys(WebKitWebView* view) {
   g_object_set_data_full(G_OBJECT(view), kPendingScrollKey, g_new0(double, 1), g_free);
+  g_signal_connect(view, "key-press-event", G_CALLBACK(&OnKeyPressFirst), nullptr);
   g_signal_connect_after(view, "key-press-event", G_CALLBACK(&OnKeyPress), nullptr);
   g_signal_connect(view, "scroll-event", G_CALLBACK(&OnScroll), nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/gtk/address_completion.h"
 #include "platform/gtk/gbk_text.h"
+#include "platform/gtk/hung_page.h"
 #include "platform/gtk/page_languages.h"
 #include "platform/gtk/ruffle_scheme.h"
 #include "platform/gtk/webkit_page_keys.h"
@@ -85,7 +86,7 @@ void WebKitView::SetTextSize(int size) {
 }
 
 void WebKitView::Navigate(const Text& address) {
-  webkit_web_view_load_uri(view(), CompleteAddress(Utf8FromGbk(address)).c_str());
+  LoadLeavingHungPage(view(), CompleteAddress(Utf8FromGbk(address)).c_str());
 }
 
 Text WebKitView::LocationUrl() const { return GbkOrEmpty(webkit_web_view_get_uri(view())); }
