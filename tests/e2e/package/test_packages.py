@@ -179,6 +179,19 @@ class DebianPackage(unittest.TestCase):
         for topic in ("Ctrl+F1", "trnwk.dll", "OPTIONS", "EXIT STATUS", "MIT License"):
             self.assertIn(topic, manual)
 
+    def test_ruffle_is_installed_as_pinned_with_its_licences_named(self):
+        # What tools/fetch-ruffle fetched and checked, scripts and WebAssembly.
+        pin = dict(line.split("=", 1) for line in (ROOT / "tools" / "ruffle.pin").read_text().splitlines()
+                   if "=" in line and not line.startswith("#"))
+        fetched = ROOT / "build" / "deps" / f"ruffle-{pin['version']}"
+        expected = {file.name: file.read_bytes() for file in fetched.iterdir() if file.suffix in (".js", ".wasm")}
+        installed = self.installed("/usr/share/tarnwick/ruffle")
+        self.assertIn("ruffle.js", expected)
+        self.assertEqual({file.name: file.read_bytes() for file in installed.iterdir()}, expected)
+        copyright_text = self.installed("/usr/share/doc/tarnwick/copyright").read_text()
+        self.assertRegex(copyright_text, r"Files: usr/share/tarnwick/ruffle/\*\n(.+\n)*License: Expat or Apache-2.0\n")
+        self.assertIn("\nLicense: Apache-2.0\n", copyright_text)
+
     def test_the_installed_program_tells_its_version_without_a_display(self):
         env = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
         done = subprocess.run([str(self.installed("/usr/games/tarnwick")), "--version"], env=dict(env, LC_ALL="C"),
