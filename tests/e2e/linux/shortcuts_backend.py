@@ -10,7 +10,8 @@ shortcuts are bound as asked.
 Lines on standard output say what happened: "ready" once the name is owned,
 "session APP_ID", "bind ID TRIGGER DESCRIPTION" for each shortcut asked
 for, "bound" or "refused". A line "press" on standard input presses every
-shortcut asked for once (Activated, then Deactivated), refused ones too.
+shortcut asked for once (Activated, then Deactivated), refused ones too,
+each after a shortcut of the same session that nobody asked for.
 
 Runs under Debian's own python3, where python3-gi lives.
 """
@@ -114,7 +115,10 @@ class Backend:
         return GLib.Variant("u", 1)
 
     def press(self):
-        for session, shortcut_id in self.bound:
+        # First a shortcut that the program did not ask for, which it must
+        # leave alone.
+        presses = [(session, "other-" + shortcut_id) for session, shortcut_id in self.bound] + self.bound
+        for session, shortcut_id in presses:
             for signal in ("Activated", "Deactivated"):
                 self.time += 50
                 self.connection.emit_signal(None, PATH, NAME, signal,
