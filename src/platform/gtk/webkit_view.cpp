@@ -67,12 +67,14 @@ WebKitView::WebKitView(const WebDataFolders& folders, bool softwareRendering) {
   AnswerWithoutDialogs(view());
   g_signal_connect(view(), "create", G_CALLBACK(&WebKitView::OnCreate), this);
   crashRecovery_.emplace(view());
+  dropGuard_.emplace(widget());
 }
 
 WebKitView::~WebKitView() {
   // A popup may end the web process that it shares with the game on its
   // way (webkit_popup.h); the game is going too, and is not loaded again.
   crashRecovery_.reset();
+  dropGuard_.reset();
   popups_.clear();
   g_signal_handlers_disconnect_by_data(view(), this);
   // The view leaves its container before our reference goes.
@@ -106,8 +108,11 @@ gboolean WebKitView::OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   // An address of another program's (mailto: and the like) is not the
-  // browser's to show: the page stays, and nothing else is started.
-  if (me->events_->OnGameViewBeforeNavigate(GbkOrEmpty(uri)) && IsWebAddress(uri != nullptr ? uri : "")) {
+  // browser's to show: the page stays, and nothing else is started. Nor
+  // does a drop replace the page.
+  const std::string_view address = uri != nullptr ? uri : "";
+  if (me->events_->OnGameViewBeforeNavigate(GbkOrEmpty(uri)) && IsWebAddress(address) &&
+      !me->dropGuard_->IsDropLoad(address)) {
     return FALSE;
   }
   webkit_policy_decision_ignore(decision);

@@ -22,8 +22,9 @@
 //   dialogs, printing, authentication and permissions are answered as the
 //   view's own;
 //
-// A web process that dies is dealt with by CrashRecovery, and every download
-// of the view's context is cancelled (DownloadGuard).
+// A web process that dies is dealt with by CrashRecovery, every download
+// of the view's context is cancelled (DownloadGuard), and a drop never
+// replaces the page (DropGuard).
 //
 // Texts cross into the program as GBK.
 #pragma once
@@ -36,6 +37,7 @@
 
 #include "platform/gtk/crash_recovery.h"
 #include "platform/gtk/download_guard.h"
+#include "platform/gtk/drop_guard.h"
 #include "platform/gtk/gobject_ptr.h"
 #include "platform/gtk/web_data_folders.h"
 #include "platform/gtk/webkit_popup.h"
@@ -88,6 +90,7 @@ class WebKitView {
   std::optional<DownloadGuard> downloadGuard_;
   GObjectPtr<WebKitWebView> view_;
   std::optional<CrashRecovery> crashRecovery_;
+  std::optional<DropGuard> dropGuard_;
   std::list<std::unique_ptr<WebKitPopup>> popups_;
   PlatformEvents* events_ = nullptr;
   bool silent_ = false;
