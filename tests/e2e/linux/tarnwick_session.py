@@ -147,20 +147,24 @@ class Session(Desktop):
                                 env=self.bus_env, capture_output=True, timeout=TIMEOUT)
         return answer.stdout.split()[-1:] == [b"true"]
 
-    def start_portal(self, refuse=False):
+    def start_portal(self, refuse=False, shortcuts=True):
         """The desktop's portal on the session bus: Debian's xdg-desktop-portal
         with the test backend for its global shortcuts, which refuses every
-        shortcut when `refuse`; the backend.
+        shortcut when `refuse`; the backend. Without `shortcuts` the portal
+        has no backend for them, as on a desktop whose portal lacks global
+        shortcuts (GNOME before 48), and there is no backend to return.
 
         xdg-desktop-portal 1.16 reads its backends' .portal files from
         XDG_DESKTOP_PORTAL_DIR (no portals.conf yet) and takes for each
         interface a backend whose UseIn names XDG_CURRENT_DESKTOP."""
         portals = self.home / "portals"
         portals.mkdir()
-        (portals / "tarnwick-test.portal").write_text(
-            f"[portal]\nDBusName={BACKEND_NAME}\n"
-            f"Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn={TEST_DESKTOP}\n")
-        backend = ShortcutsBackend(self, refuse)
+        backend = None
+        if shortcuts:
+            (portals / "tarnwick-test.portal").write_text(
+                f"[portal]\nDBusName={BACKEND_NAME}\n"
+                f"Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn={TEST_DESKTOP}\n")
+            backend = ShortcutsBackend(self, refuse)
         self.spawn([PORTAL_FRONTEND], env=dict(self.bus_env, XDG_CURRENT_DESKTOP=TEST_DESKTOP,
                                                 XDG_DESKTOP_PORTAL_DIR=str(portals)),
                    stdout=self.log_file(), stderr=subprocess.STDOUT)

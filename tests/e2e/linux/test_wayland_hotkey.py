@@ -86,13 +86,15 @@ class WaylandHotkey(unittest.TestCase):
         self.assertEqual(session.close(window), 0)
 
     def test_without_the_portals_shortcut_the_program_runs_on_the_x_grab(self):
-        for name in ("refused", "no portal"):
+        for name in ("refused", "no portal", "a portal without global shortcuts"):
             with self.subTest(name):
+                session = Session(self)
+                session.start_session_bus()
+                backend = None
                 if name == "refused":
-                    session, backend = self.portal_session(refuse=True)
-                else:
-                    session, backend = Session(self), None
-                    session.start_session_bus()
+                    backend = session.start_portal(refuse=True)
+                elif name == "a portal without global shortcuts":
+                    session.start_portal(shortcuts=False)
                 window = session.start(env={"XDG_SESSION_TYPE": "wayland"})
                 if backend is not None:
                     wait_until(lambda: "refused" in backend.lines, "the refusal")
