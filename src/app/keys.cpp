@@ -9,7 +9,7 @@ std::uint8_t VirtualKeyOf(Platform& platform, const Key& key) {
   if (const auto* code = std::get_if<std::int32_t>(&key)) return static_cast<std::uint8_t>(*code & 0xFF);
   if (const auto* text = std::get_if<Text>(&key)) {
     const char first = text->empty() ? '\0' : text->front();
-    return static_cast<std::uint8_t>(platform.VirtualKeyOfCharacter(first) & 0xFF);
+    return static_cast<std::uint8_t>(platform.KeyCodeOfCharacter(first) & 0xFF);
   }
   return 0;
 }

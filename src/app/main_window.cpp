@@ -27,8 +27,8 @@ void MainWindow::Destroy() {
 void MainWindow::SetCaption(const Text& caption) { platform_.SetCaption(NativeHandle(), caption); }
 
 std::int32_t MainWindow::State() const {
-  if (platform_.IsIconic(NativeHandle())) return kStateMinimised;
-  if (platform_.IsZoomed(NativeHandle())) return kStateMaximised;
+  if (platform_.IsMinimised(NativeHandle())) return kStateMinimised;
+  if (platform_.IsMaximised(NativeHandle())) return kStateMaximised;
   return kStateNormal;
 }
 
@@ -46,7 +46,7 @@ void MainWindow::SetState(std::int32_t state) {
 
 void MainWindow::CentreOnPrimaryScreen() {
   const WindowHandle handle = NativeHandle();
-  if (platform_.IsIconic(handle) || platform_.IsZoomed(handle)) {
+  if (platform_.IsMinimised(handle) || platform_.IsMaximised(handle)) {
     platform_.ShowWindow(handle, ShowCommand::kRestore);
   }
   const Size screen = platform_.PrimaryScreenSize();

@@ -13,6 +13,7 @@
 // window's client coordinates for a unit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,12 +25,16 @@ using Text = std::string;
 // A native window handle as the program passes it around: 32 bits wide.
 using WindowHandle = std::uint32_t;
 
-// The modifier flags of a hotkey registration, valued as Windows'
-// RegisterHotKey takes them.
-inline constexpr unsigned kModAlt = 1;      // MOD_ALT
-inline constexpr unsigned kModControl = 2;  // MOD_CONTROL
-inline constexpr unsigned kModShift = 4;    // MOD_SHIFT
-inline constexpr unsigned kModWin = 8;      // MOD_WIN
+// The modifier flags of a hotkey registration, as the core's flag table
+// gives them.
+inline constexpr unsigned kModAlt = 1;
+inline constexpr unsigned kModControl = 2;
+inline constexpr unsigned kModShift = 4;
+inline constexpr unsigned kModWin = 8;
+
+// The settings file's name, the same on every system. Where the file lies
+// is the backend's.
+inline constexpr char kSettingsFileName[] = "trnwk.dll";
 
 struct Rect {
   std::int32_t left = 0;
@@ -52,15 +57,14 @@ struct Size {
   friend bool operator==(const Size&, const Size&) = default;
 };
 
-// The ways the core shows or changes the state of the main window; each is
-// named after the Windows show command it stands for.
+// The ways the core shows the main window or changes its state.
 enum class ShowCommand {
-  kShowNormal,     // SW_SHOWNORMAL: restore and activate
-  kRestore,        // SW_RESTORE
-  kShow,           // SW_SHOW: show active in its current rectangle
-  kShowMinimized,  // SW_SHOWMINIMIZED: show minimised and active
-  kMinimize,       // SW_MINIMIZE
-  kMaximize,       // SW_MAXIMIZE
+  kShowNormal,     // shown and active in its normal rectangle
+  kRestore,        // back from minimised or maximised, and active
+  kShow,           // shown and active as it stands
+  kShowMinimized,  // shown minimised, and active
+  kMinimize,       // minimised; another window becomes active
+  kMaximize,       // maximised and active
 };
 
 // What the one-line prompt shows. The owner, the placement and the modal loop
@@ -73,16 +77,36 @@ struct PromptRequest {
   bool masked = false;
 };
 
+// The settings file, where the program keeps its items from one run to the
+// next. Where the file lies and how it is read and written are the
+// backend's. Each call is one complete access to the file: nothing is held
+// between two calls, so another program may change the file in between.
+class SettingsStore {
+ public:
+  // The value stored under `key` in `section`, or `defaultText` when the
+  // file, the section or the key is missing; a key with an empty value gives
+  // the empty text. At most the first `maxLength` bytes come back.
+  virtual Text ReadItem(const Text& section, const Text& key, const Text& defaultText,
+                        std::size_t maxLength) = 0;
+  // Stores `value` under `key` in `section`, creating the file and the
+  // section when they are missing; an empty value keeps the key with
+  // nothing behind its equals sign. False when the file was not changed.
+  virtual bool WriteItem(const Text& section, const Text& key, const Text& value) = 0;
+
+ protected:
+  ~SettingsStore() = default;
+};
+
 // Notifications a backend hands to the core. Every call happens on the GUI
 // thread, while the native notification is being handled.
 class PlatformEvents {
  public:
-  // The main window's position changed (WM_MOVE).
+  // The main window's position changed.
   virtual void OnMainWindowMoved() = 0;
-  // The main window got a size notification: resized, minimised, maximised
-  // or restored (WM_SIZE).
+  // The main window's size changed, or it was minimised, maximised or
+  // restored.
   virtual void OnMainWindowSizeChanged() = 0;
-  // The main window became active or inactive (WM_ACTIVATE).
+  // The main window became active or inactive.
   virtual void OnMainWindowActivated(bool active) = 0;
   // The user or the system asks to close the main window. The answer is
   // whether it may close; the program never refuses.
@@ -124,14 +148,16 @@ class Platform {
   // else is called.
   virtual void SetEventSink(PlatformEvents* events) = 0;
 
-  // Process start and end: the GUI thread's OLE apartment and the program's
-  // folder as current directory, and their undoing.
-  virtual void InitializeProcess() = 0;
-  virtual void UninitializeProcess() = 0;
-  // Retrieves and dispatches messages until the quit message; gives its
-  // value, the exit code.
+  // Start-up, before the first window: readies this thread for the windows,
+  // the embedded browser, the hotkey and the prompt, and makes the program's
+  // folder the current directory, so that a relative path names the same
+  // file however the program was started.
+  virtual void SetUpProcess() = 0;
+  // After the loop: undoes what SetUpProcess did.
+  virtual void TearDownProcess() = 0;
+  // Handles the native notifications until PostQuit; gives its exit code.
   virtual int RunMessageLoop() = 0;
-  // Posts the quit message with the exit code.
+  // Ends the loop, and any modal loop of a prompt, with the exit code.
   virtual void PostQuit(int exitCode) = 0;
   // The message box of a fatal error: no owner, the error icon, an OK button.
   virtual void ShowFatalError(const Text& title, const Text& text) = 0;
@@ -159,14 +185,16 @@ class Platform {
   // client size, of the window in its normal state.
   virtual Size FrameAllowance(WindowHandle window) = 0;
   virtual void SetCaption(WindowHandle window, const Text& caption) = 0;
-  // Shows a unit without activating it (SW_SHOWNA) or hides it (SW_HIDE).
+  // Shows a unit without activating anything, or hides it.
   virtual void ShowUnit(WindowHandle window, bool visible) = 0;
   virtual void ShowWindow(WindowHandle window, ShowCommand command) = 0;
+  // The main window's state: shown at all, minimised, maximised (a window
+  // that is neither is in its normal state).
   virtual bool IsVisible(WindowHandle window) = 0;
-  virtual bool IsIconic(WindowHandle window) = 0;
-  virtual bool IsZoomed(WindowHandle window) = 0;
-  // Lets pending painting of the window happen now (UpdateWindow).
-  virtual void UpdateWindow(WindowHandle window) = 0;
+  virtual bool IsMinimised(WindowHandle window) = 0;
+  virtual bool IsMaximised(WindowHandle window) = 0;
+  // Lets the window's pending painting happen now.
+  virtual void PaintNow(WindowHandle window) = 0;
   // The primary screen's size in pixels.
   virtual Size PrimaryScreenSize() = 0;
 
@@ -176,11 +204,13 @@ class Platform {
   virtual void SetWebViewSilent(WindowHandle view, bool silent) = 0;
   virtual void SetWebViewTextSize(WindowHandle view, int size) = 0;
   virtual void Navigate(WindowHandle view, const Text& address) = 0;
-  virtual Text LocationUrl(WindowHandle view) = 0;
-  virtual Text LocationName(WindowHandle view) = 0;
+  // The address of the page the browser shows now, after redirects, and
+  // that page's title as the browser knows it.
+  virtual Text PageAddress(WindowHandle view) = 0;
+  virtual Text PageTitle(WindowHandle view) = 0;
 
   // The system-wide hotkey. Registers the combination of kMod* flags and a
-  // virtual-key code for the window: each press, and each key repeat, is
+  // key code (F1 is 112) for the window: each press, and each key repeat, is
   // then reported with `PlatformEvents::OnHotkeyPressed(id)`. False when the
   // system refuses it.
   virtual bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) = 0;
@@ -193,21 +223,15 @@ class Platform {
   // nothing when it is cancelled.
   virtual std::optional<Text> RunPrompt(const PromptRequest& request) = 0;
 
-  // Synthesized keyboard input (keybd_event), queued for the message loop.
-  virtual void SendKeyEvent(std::uint8_t virtualKey, bool release) = 0;
-  // The virtual-key code of a character under the keyboard layout, with the
-  // shift state in the high byte (VkKeyScanA).
-  virtual std::int16_t VirtualKeyOfCharacter(char character) = 0;
+  // A synthesized press or release of the key with the key code (Shift is
+  // 16), queued as the user's input is, for the loop to handle later.
+  virtual void SendKeyEvent(std::uint8_t keyCode, bool release) = 0;
+  // The key code of the key that types a character under the keyboard
+  // layout, with the shift state in the high byte; -1 when no key types it.
+  virtual std::int16_t KeyCodeOfCharacter(char character) = 0;
 
-  // The Windows system directory, from a buffer of `bufferSize` bytes;
-  // nothing when it cannot be had.
-  virtual std::optional<Text> SystemDirectory(std::size_t bufferSize) = 0;
-  // The profile functions. A null default is no default at all; the result
-  // holds at most bufferSize - 1 bytes.
-  virtual Text GetProfileString(const Text& section, const Text& key, const Text* defaultText,
-                                std::size_t bufferSize, const Text& path) = 0;
-  virtual bool WriteProfileString(const Text& section, const Text& key, const Text& value,
-                                  const Text& path) = 0;
+  // The settings file.
+  virtual SettingsStore& Settings() = 0;
 };
 
 }  // namespace tarnwick

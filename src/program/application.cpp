@@ -21,14 +21,14 @@ void Application::ReportFatalError(const Text& text) {
 }
 
 int Application::Run() {
-  platform_.InitializeProcess();
+  platform_.SetUpProcess();
   if (!CreateMainWindow()) {
     ReportFatalError(FatalErrorText(kWindowCreationFailure));
-    platform_.UninitializeProcess();
+    platform_.TearDownProcess();
     return kExitFailure;
   }
   const int exitCode = mainWindow_.Exists() ? platform_.RunMessageLoop() : kExitSuccess;
-  platform_.UninitializeProcess();
+  platform_.TearDownProcess();
   return exitCode;
 }
 
@@ -81,7 +81,7 @@ void Application::OnMainWindowSizeChanged() { Raise(UnitId::kMainWindow, kEventS
 void Application::OnMainWindowActivated(bool active) {
   if (active && !firstActivationRaised_) {
     firstActivationRaised_ = true;
-    platform_.UpdateWindow(mainWindow_.NativeHandle());
+    platform_.PaintNow(mainWindow_.NativeHandle());
     Raise(UnitId::kMainWindow, kEventFirstActivated);
   }
   Raise(UnitId::kMainWindow, active ? kEventActivated : kEventDeactivated);

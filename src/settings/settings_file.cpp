@@ -24,25 +24,12 @@ unsigned char NextCharacter(const Text& text, std::size_t& pos) {
 
 }  // namespace
 
-Text SystemDirectoryPath(Platform& platform) {
-  Text directory = platform.SystemDirectory(kSystemDirectoryBufferSize).value_or(Text{});
-  if (!directory.empty() && directory.back() != '\\') directory += '\\';
-  return directory;
+Text ReadSettingsItem(Platform& platform, const Text& section, const Text& key, const Text& defaultText) {
+  return platform.Settings().ReadItem(section, key, defaultText, kSettingsValueLimit);
 }
 
-Text ComposeSettingsPath(Platform& platform) {
-  return SystemDirectoryPath(platform) + kSettingsFileName;
-}
-
-Text ReadSettingsItem(Platform& platform, const Text& path, const Text& section, const Text& key,
-                      const Text& defaultText) {
-  const Text* given = defaultText.empty() ? nullptr : &defaultText;
-  return platform.GetProfileString(section, key, given, kSettingsReadBufferSize, path);
-}
-
-bool WriteSettingsItem(Platform& platform, const Text& path, const Text& section, const Text& key,
-                       const Text& value) {
-  return platform.WriteProfileString(section, key, value, path);
+bool WriteSettingsItem(Platform& platform, const Text& section, const Text& key, const Text& value) {
+  return platform.Settings().WriteItem(section, key, value);
 }
 
 std::int32_t TextToInteger(const Text& text) {
@@ -69,8 +56,7 @@ Text IntegerToText(std::int32_t value) {
 }
 
 Text ReadSetting(Platform& platform, const SettingsKey& key) {
-  const Text path = ComposeSettingsPath(platform);
-  return ReadSettingsItem(platform, path, kSettingsSection, key.name, key.defaultText);
+  return ReadSettingsItem(platform, kSettingsSection, key.name, key.defaultText);
 }
 
 std::int32_t ReadIntegerSetting(Platform& platform, const SettingsKey& key) {
@@ -78,8 +64,7 @@ std::int32_t ReadIntegerSetting(Platform& platform, const SettingsKey& key) {
 }
 
 void WriteSetting(Platform& platform, const SettingsKey& key, const Text& value) {
-  const Text path = ComposeSettingsPath(platform);
-  WriteSettingsItem(platform, path, kSettingsSection, key.name, value);
+  WriteSettingsItem(platform, kSettingsSection, key.name, value);
 }
 
 }  // namespace tarnwick

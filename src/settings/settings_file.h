@@ -1,6 +1,6 @@
-// SettingsFile: the profile file "trnwk.dll" in the system directory, and the
-// operations through which the program reads and writes its items. Nothing
-// is cached: every access composes the path anew and touches one item.
+// SettingsFile: the file "trnwk.dll" that the platform's settings store keeps,
+// and the operations through which the program reads and writes its items.
+// Nothing is cached: every access goes to the store and touches one item.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +10,10 @@
 
 namespace tarnwick {
 
-inline constexpr char kSettingsFileName[] = "\\trnwk.dll";
 inline constexpr char kSettingsSection[] = "Tarnwick";
-inline constexpr std::size_t kSystemDirectoryBufferSize = 260;
-inline constexpr std::size_t kSettingsReadBufferSize = 10240;
+// The most a value can hold when it is read: the 10,239 bytes of a read
+// buffer of 10,240 with its terminating NUL. A longer value is cut.
+inline constexpr std::size_t kSettingsValueLimit = 10239;
 
 // A key of the section with the text its reader is given when it is missing.
 struct SettingsKey {
@@ -28,18 +28,12 @@ inline constexpr SettingsKey kHeightKey{"高度", "600"};
 inline constexpr SettingsKey kAddressKey{"地址", ""};
 inline constexpr SettingsKey kStateKey{"位置", "0"};
 
-// The system directory, ending in a backslash; empty when it cannot be had.
-Text SystemDirectoryPath(Platform& platform);
-// The system directory followed by "\trnwk.dll": two backslashes in a row.
-Text ComposeSettingsPath(Platform& platform);
 // The stored value; the empty text for a key with an empty value; the
-// default when the file, the section or the key is missing. At most 10,239
-// bytes come back.
-Text ReadSettingsItem(Platform& platform, const Text& path, const Text& section, const Text& key,
-                      const Text& defaultText = {});
+// default when the file, the section or the key is missing. At most
+// kSettingsValueLimit bytes come back.
+Text ReadSettingsItem(Platform& platform, const Text& section, const Text& key, const Text& defaultText = {});
 // Creates the file and the section as needed; an empty value keeps the key.
-bool WriteSettingsItem(Platform& platform, const Text& path, const Text& section, const Text& key,
-                       const Text& value);
+bool WriteSettingsItem(Platform& platform, const Text& section, const Text& key, const Text& value);
 
 // Any text gives an integer: leading blanks, one sign, digits modulo 2^32;
 // GBK full-width digits, signs and the ideographic space count as ASCII.
@@ -47,8 +41,7 @@ std::int32_t TextToInteger(const Text& text);
 // The signed decimal form, as "%d" writes it.
 Text IntegerToText(std::int32_t value);
 
-// The reads and writes of the handlers: one key of the program's section,
-// through a freshly composed path.
+// The reads and writes of the handlers: one key of the program's section.
 Text ReadSetting(Platform& platform, const SettingsKey& key);
 std::int32_t ReadIntegerSetting(Platform& platform, const SettingsKey& key);
 void WriteSetting(Platform& platform, const SettingsKey& key, const Text& value);

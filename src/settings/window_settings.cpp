@@ -8,13 +8,12 @@ namespace {
 constexpr int kModifierCodeCtrl = 1;
 constexpr int kVirtualKeyF1 = 112;
 
-// Composes the path, then reads the property, then stores its decimal text:
-// the value is taken at the moment it is written.
+// Reads the property, then stores its decimal text: the value is taken at
+// the moment it is written.
 template <typename ReadProperty>
 void SaveIntegerProperty(Platform& platform, const SettingsKey& key, ReadProperty read) {
-  const Text path = ComposeSettingsPath(platform);
   const Text value = IntegerToText(read());
-  WriteSettingsItem(platform, path, kSettingsSection, key.name, value);
+  WriteSettingsItem(platform, kSettingsSection, key.name, value);
 }
 
 }  // namespace

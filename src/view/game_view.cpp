@@ -33,12 +33,12 @@ void GameView::Navigate(const Text& address) {
 
 Text GameView::Address() const {
   if (eventAddress_) return *eventAddress_;
-  return platform_.LocationUrl(NativeHandle());
+  return platform_.PageAddress(NativeHandle());
 }
 
 Text GameView::Title() const {
   if (eventTitle_) return *eventTitle_;
-  return platform_.LocationName(NativeHandle());
+  return platform_.PageTitle(NativeHandle());
 }
 
 void GameView::RaiseWithAddress(int event, const Text& address) {

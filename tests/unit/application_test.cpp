@@ -18,9 +18,8 @@ TEST(StartUp, FirstRunWithoutSettingsFileCreatesMovesNavigatesAndShows) {
   platform.session = [&] { platform.Close(); };
   Application app(platform);
   EXPECT_EQ(app.Run(), 0);
-  const std::string path = kSettingsPath;
   EXPECT_THAT(platform.calls, ElementsAre(
-      "InitializeProcess",
+      "SetUpProcess",
       "CreateMainWindow 50 50 380 250 Tarnwick Ctrl+F1设置",
       "CreateLabel 0 0 40 24",
       "CreateWebView 0 0 160 112",
@@ -28,33 +27,33 @@ TEST(StartUp, FirstRunWithoutSettingsFileCreatesMovesNavigatesAndShows) {
       "SW_SHOWNA 0x103", "SW_HIDE 0x102",
       // The created event.
       "RegisterHotKey 0x101 33001 2 112",
-      "SystemDirectory 260", "GetProfileString Tarnwick 左边 \"50\" 10240 " + path,
-      "SystemDirectory 260", "GetProfileString Tarnwick 顶边 \"50\" 10240 " + path,
-      "SystemDirectory 260", "GetProfileString Tarnwick 宽度 \"800\" 10240 " + path,
-      "SystemDirectory 260", "GetProfileString Tarnwick 高度 \"600\" 10240 " + path,
+      "ReadItem Tarnwick 左边 \"50\" 10239",
+      "ReadItem Tarnwick 顶边 \"50\" 10239",
+      "ReadItem Tarnwick 宽度 \"800\" 10239",
+      "ReadItem Tarnwick 高度 \"600\" 10239",
       MainRect("50 50 800 600"),
       ViewRect("0 0 794 568"),  // the size change, nested in the move
-      "SystemDirectory 260", "GetProfileString Tarnwick 地址 none 10240 " + path,
+      "ReadItem Tarnwick 地址 \"\" 10239",
       "Navigate \"\"",
-      "SystemDirectory 260", "GetProfileString Tarnwick 位置 \"0\" 10240 " + path,
+      "ReadItem Tarnwick 位置 \"0\" 10239",
       // Events 3 and 4 after it: the view already fits. Then the first showing.
-      "SW_SHOW 0x101", "UpdateWindow 0x101", "KeyDown 16", "KeyUp 16",
+      "SW_SHOW 0x101", "PaintNow 0x101", "KeyDown 16", "KeyUp 16",
       "RunMessageLoop", "Close",
       "DestroyWindow 0x101",
-      "SystemDirectory 260", "WriteProfileString Tarnwick 位置 \"0\" " + path,
-      "SystemDirectory 260", "WriteProfileString Tarnwick 左边 \"50\" " + path,
-      "SystemDirectory 260", "WriteProfileString Tarnwick 顶边 \"50\" " + path,
-      "SystemDirectory 260", "WriteProfileString Tarnwick 高度 \"600\" " + path,
-      "SystemDirectory 260", "WriteProfileString Tarnwick 宽度 \"800\" " + path,
+      "WriteItem Tarnwick 位置 \"0\"",
+      "WriteItem Tarnwick 左边 \"50\"",
+      "WriteItem Tarnwick 顶边 \"50\"",
+      "WriteItem Tarnwick 高度 \"600\"",
+      "WriteItem Tarnwick 宽度 \"800\"",
       "PostQuit 0",
-      "UninitializeProcess"));
+      "TearDownProcess"));
 }
 
 TEST(StartUp, ResizeRunsAgainAfterTheCreatedEventEvenWithoutAChange) {
   Program program;
   // The design rectangle stored: the move inside the created event is a no-op.
-  program.platform.WriteProfileString("Tarnwick", "宽度", "380", kSettingsPath);
-  program.platform.WriteProfileString("Tarnwick", "高度", "250", kSettingsPath);
+  program.Store("宽度", "380");
+  program.Store("高度", "250");
   program.platform.frame = {0, 0};
   program.Start(false);
   // Only the resize after the created event lays the view out.
@@ -92,7 +91,7 @@ TEST(StartUp, AWindowDestroyedInTheCreatedEventEndsCreationSkipsTheLoopAndExitsW
   Application app(platform, kClosingWhenCreated);
   EXPECT_EQ(app.Run(), 0);
   EXPECT_THAT(platform.calls, ElementsAre(
-      "InitializeProcess",
+      "SetUpProcess",
       "CreateMainWindow 50 50 380 250 Tarnwick Ctrl+F1设置",
       "CreateLabel 0 0 40 24",
       "CreateWebView 0 0 160 112",
@@ -100,7 +99,7 @@ TEST(StartUp, AWindowDestroyedInTheCreatedEventEndsCreationSkipsTheLoopAndExitsW
       "SW_SHOWNA 0x103", "SW_HIDE 0x102",
       "Close", "DestroyWindow 0x101", "PostQuit 0",
       // No moved or size-changed event, no showing, no message loop.
-      "UninitializeProcess"));
+      "TearDownProcess"));
 }
 
 struct FailedCreation {
@@ -121,8 +120,8 @@ TEST_P(FailedCreationTest, ShowsTheFatalBoxRunsNoHandlerAndExitsWithMinusOne) {
   EXPECT_EQ(app.Run(), -1);
   EXPECT_THAT(platform.CallsStartingWith("ShowFatalError"),
               ElementsAre("ShowFatalError 错误 运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"));
-  EXPECT_EQ(platform.calls.back(), "UninitializeProcess");
-  for (const char* unexpected : {"RegisterHotKey", "GetProfileString", "WriteProfileString",
+  EXPECT_EQ(platform.calls.back(), "TearDownProcess");
+  for (const char* unexpected : {"RegisterHotKey", "ReadItem", "WriteItem",
                                  "RunMessageLoop", "PostQuit", "SW_SHOW "}) {
     EXPECT_THAT(platform.CallsStartingWith(unexpected), IsEmpty()) << unexpected;
   }
@@ -306,7 +305,7 @@ TEST(WindowState, GeometryOfAMinimisedWindowIsTheMinimisedRectangle) {
 TEST(FirstActivation, TapsShiftOnceAfterPaintingAndNeverAgain) {
   Program program;
   program.Start(false);
-  EXPECT_THAT(program.platform.CallsStartingWith("UpdateWindow"), ElementsAre("UpdateWindow 0x101"));
+  EXPECT_THAT(program.platform.CallsStartingWith("PaintNow"), ElementsAre("PaintNow 0x101"));
   program.platform.Activate(false);
   program.platform.Activate(true);
   program.platform.Activate(false);
@@ -354,7 +353,7 @@ TEST(Closing, SavesOnceAndExitsWithZero) {
   };
   Application app(platform);
   EXPECT_EQ(app.Run(), 0);
-  EXPECT_EQ(platform.CallsStartingWith("WriteProfileString Tarnwick 位置").size(), 1u);
+  EXPECT_EQ(platform.CallsStartingWith("WriteItem Tarnwick 位置").size(), 1u);
   EXPECT_THAT(platform.CallsStartingWith("PostQuit"), ElementsAre("PostQuit 0"));
 }
 

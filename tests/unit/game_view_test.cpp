@@ -23,7 +23,7 @@ class TitleTest : public ::testing::TestWithParam<TitleCase> {};
 TEST_P(TitleTest, CaptionIsTheTitleFollowedByTheSuffix) {
   Program program;
   program.Start();
-  program.platform.locationName = "not the reported title";
+  program.platform.pageTitle = "not the reported title";
   program.platform.ReportTitle(GetParam().title);
   EXPECT_THAT(program.platform.calls, ElementsAre("SetCaption 0x101 " + GetParam().caption));
 }
@@ -47,7 +47,7 @@ TEST(Title, TheSameTitleTwiceWritesTheCaptionTwice) {
 TEST(Title, OutsideTheTitleEventTheBrowsersTitleIsRead) {
   Program program;
   program.Start();
-  program.platform.locationName = "Current";
+  program.platform.pageTitle = "Current";
   program.platform.ReportTitle("Reported");
   EXPECT_EQ(program.app->gameView().Title(), "Current");
 }

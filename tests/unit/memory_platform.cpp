@@ -52,10 +52,9 @@ void MemoryPlatform::Close() {
   if (events_->OnMainWindowCloseQuery()) DestroyWindow(kMainHandle);
 }
 
-const Text* MemoryPlatform::StoredValue(const Text& path, const Text& section, const Text& key) const {
-  const auto file = files.find(path);
-  if (file == files.end()) return nullptr;
-  for (const auto& [name, entries] : file->second) {
+const Text* MemoryPlatform::StoredValue(const Text& section, const Text& key) const {
+  if (!settingsFile) return nullptr;
+  for (const auto& [name, entries] : *settingsFile) {
     if (!SameName(name, section)) continue;
     for (const auto& [entryKey, value] : entries) {
       if (SameName(entryKey, key)) return &value;
@@ -64,8 +63,8 @@ const Text* MemoryPlatform::StoredValue(const Text& path, const Text& section, c
   return nullptr;
 }
 
-void MemoryPlatform::InitializeProcess() { Record("InitializeProcess"); }
-void MemoryPlatform::UninitializeProcess() { Record("UninitializeProcess"); }
+void MemoryPlatform::SetUpProcess() { Record("SetUpProcess"); }
+void MemoryPlatform::TearDownProcess() { Record("TearDownProcess"); }
 
 int MemoryPlatform::RunMessageLoop() {
   Record("RunMessageLoop");
@@ -197,9 +196,9 @@ void MemoryPlatform::ShowWindow(WindowHandle window, ShowCommand command) {
 }
 
 bool MemoryPlatform::IsVisible(WindowHandle window) { return windows_[window].visible; }
-bool MemoryPlatform::IsIconic(WindowHandle window) { return windows_[window].iconic; }
-bool MemoryPlatform::IsZoomed(WindowHandle window) { return windows_[window].zoomed; }
-void MemoryPlatform::UpdateWindow(WindowHandle window) { Record("UpdateWindow " + Hex(window)); }
+bool MemoryPlatform::IsMinimised(WindowHandle window) { return windows_[window].iconic; }
+bool MemoryPlatform::IsMaximised(WindowHandle window) { return windows_[window].zoomed; }
+void MemoryPlatform::PaintNow(WindowHandle window) { Record("PaintNow " + Hex(window)); }
 Size MemoryPlatform::PrimaryScreenSize() { return screen; }
 
 void MemoryPlatform::SetWebViewOffline(WindowHandle, bool offline) {
@@ -215,8 +214,8 @@ void MemoryPlatform::Navigate(WindowHandle, const Text& address) {
   navigatedTo = address;
 }
 
-Text MemoryPlatform::LocationUrl(WindowHandle) { return navigatedTo; }
-Text MemoryPlatform::LocationName(WindowHandle) { return locationName; }
+Text MemoryPlatform::PageAddress(WindowHandle) { return navigatedTo; }
+Text MemoryPlatform::PageTitle(WindowHandle) { return pageTitle; }
 
 bool MemoryPlatform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) {
   Record("RegisterHotKey " + Hex(window) + " " + std::to_string(id) + " " + std::to_string(flags) + " " +
@@ -239,11 +238,11 @@ std::optional<Text> MemoryPlatform::RunPrompt(const PromptRequest& request) {
   return answer(request);
 }
 
-void MemoryPlatform::SendKeyEvent(std::uint8_t virtualKey, bool release) {
-  Record(std::string(release ? "KeyUp " : "KeyDown ") + std::to_string(virtualKey));
+void MemoryPlatform::SendKeyEvent(std::uint8_t keyCode, bool release) {
+  Record(std::string(release ? "KeyUp " : "KeyDown ") + std::to_string(keyCode));
 }
 
-std::int16_t MemoryPlatform::VirtualKeyOfCharacter(char character) {
+std::int16_t MemoryPlatform::KeyCodeOfCharacter(char character) {
   // A US layout: letters give their capital's code, capitals with Shift.
   const auto c = static_cast<unsigned char>(character);
   if (std::islower(c)) return static_cast<std::int16_t>(std::toupper(c));
@@ -252,25 +251,19 @@ std::int16_t MemoryPlatform::VirtualKeyOfCharacter(char character) {
   return -1;
 }
 
-std::optional<Text> MemoryPlatform::SystemDirectory(std::size_t bufferSize) {
-  Record("SystemDirectory " + std::to_string(bufferSize));
-  return systemDirectory;
-}
-
-Text MemoryPlatform::GetProfileString(const Text& section, const Text& key, const Text* defaultText,
-                                      std::size_t bufferSize, const Text& path) {
-  Record("GetProfileString " + section + " " + key + " " + (defaultText ? "\"" + *defaultText + "\"" : "none") +
-         " " + std::to_string(bufferSize) + " " + path);
-  const Text* stored = StoredValue(path, section, key);
-  Text value = stored ? *stored : defaultText ? *defaultText : Text{};
-  if (value.size() >= bufferSize) value.resize(bufferSize - 1);
+Text MemoryPlatform::ReadItem(const Text& section, const Text& key, const Text& defaultText,
+                              std::size_t maxLength) {
+  Record("ReadItem " + section + " " + key + " \"" + defaultText + "\" " + std::to_string(maxLength));
+  const Text* stored = StoredValue(section, key);
+  Text value = stored ? *stored : defaultText;
+  if (value.size() > maxLength) value.resize(maxLength);
   return value;
 }
 
-bool MemoryPlatform::WriteProfileString(const Text& section, const Text& key, const Text& value,
-                                        const Text& path) {
-  Record("WriteProfileString " + section + " " + key + " \"" + value + "\" " + path);
-  auto& sections = files[path];
+bool MemoryPlatform::WriteItem(const Text& section, const Text& key, const Text& value) {
+  Record("WriteItem " + section + " " + key + " \"" + value + "\"");
+  if (!settingsFile) settingsFile.emplace();
+  auto& sections = *settingsFile;
   for (auto& [name, entries] : sections) {
     if (!SameName(name, section)) continue;
     for (auto& [entryKey, entryValue] : entries) {

@@ -1,5 +1,5 @@
 // An in-memory platform for the core's tests: windows, hotkeys, the prompt,
-// the keyboard and the profile functions kept in memory. Every call the core
+// the keyboard and the settings file kept in memory. Every call the core
 // makes is recorded as a readable line, and notifications follow the native
 // order (a move reports its move, then its size change, during the call).
 #pragma once
@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 
 namespace tarnwick::testing {
 
-class MemoryPlatform : public Platform {
+class MemoryPlatform : public Platform, public SettingsStore {
  public:
   static constexpr WindowHandle kMainHandle = 0x101;
   static constexpr WindowHandle kLabelHandle = 0x102;
@@ -28,9 +29,8 @@ class MemoryPlatform : public Platform {
   Size screen{1920, 1080};
   Size frame{6, 32};
   Rect minimisedRect{-32000, -32000, -32000 + 160, -32000 + 28};
-  std::optional<Text> systemDirectory = Text("C:\\Windows\\system32");
   std::set<std::uint32_t> refusedHotkeyIds;
-  Text locationName;
+  Text pageTitle;
   // Each prompt takes the next answer; without one it is cancelled.
   std::deque<std::function<std::optional<Text>(const PromptRequest&)>> promptAnswers;
   // Runs inside the message loop, standing for the user's session.
@@ -39,9 +39,10 @@ class MemoryPlatform : public Platform {
   std::function<void()> duringCreation;
   // Runs after each caption is set.
   std::function<void()> afterCaption;
-  // Profile files by path: sections in order, keys in order.
+  // The settings file: sections in order, keys in order; nothing before
+  // the first write.
   using Section = std::vector<std::pair<Text, Text>>;
-  std::map<Text, std::vector<std::pair<Text, Section>>> files;
+  std::optional<std::vector<std::pair<Text, Section>>> settingsFile;
 
   // What the core did.
   std::vector<std::string> calls;
@@ -57,15 +58,15 @@ class MemoryPlatform : public Platform {
   void ReportTitle(const Text& title) { events_->OnGameViewTitleChanged(title); }
   void Activate(bool active) { events_->OnMainWindowActivated(active); }
   void Close();
-  const Text* StoredValue(const Text& path, const Text& section, const Text& key) const;
+  const Text* StoredValue(const Text& section, const Text& key) const;
   Rect RectOf(WindowHandle window) { return windows_[window].rect; }
   bool HasWindow(WindowHandle window) const { return windows_.count(window) != 0; }
   PlatformEvents& events() { return *events_; }
 
   // Platform.
   void SetEventSink(PlatformEvents* events) override { events_ = events; }
-  void InitializeProcess() override;
-  void UninitializeProcess() override;
+  void SetUpProcess() override;
+  void TearDownProcess() override;
   int RunMessageLoop() override;
   void PostQuit(int exitCode) override;
   void ShowFatalError(const Text& title, const Text& text) override;
@@ -81,26 +82,26 @@ class MemoryPlatform : public Platform {
   void ShowUnit(WindowHandle window, bool visible) override;
   void ShowWindow(WindowHandle window, ShowCommand command) override;
   bool IsVisible(WindowHandle window) override;
-  bool IsIconic(WindowHandle window) override;
-  bool IsZoomed(WindowHandle window) override;
-  void UpdateWindow(WindowHandle window) override;
+  bool IsMinimised(WindowHandle window) override;
+  bool IsMaximised(WindowHandle window) override;
+  void PaintNow(WindowHandle window) override;
   Size PrimaryScreenSize() override;
   void SetWebViewOffline(WindowHandle view, bool offline) override;
   void SetWebViewSilent(WindowHandle view, bool silent) override;
   void SetWebViewTextSize(WindowHandle view, int size) override;
   void Navigate(WindowHandle view, const Text& address) override;
-  Text LocationUrl(WindowHandle view) override;
-  Text LocationName(WindowHandle view) override;
+  Text PageAddress(WindowHandle view) override;
+  Text PageTitle(WindowHandle view) override;
   bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) override;
   void SendHotkeyFeedback(WindowHandle target, std::uint32_t id) override;
   std::optional<Text> RunPrompt(const PromptRequest& request) override;
-  void SendKeyEvent(std::uint8_t virtualKey, bool release) override;
-  std::int16_t VirtualKeyOfCharacter(char character) override;
-  std::optional<Text> SystemDirectory(std::size_t bufferSize) override;
-  Text GetProfileString(const Text& section, const Text& key, const Text* defaultText,
-                        std::size_t bufferSize, const Text& path) override;
-  bool WriteProfileString(const Text& section, const Text& key, const Text& value,
-                          const Text& path) override;
+  void SendKeyEvent(std::uint8_t keyCode, bool release) override;
+  std::int16_t KeyCodeOfCharacter(char character) override;
+  SettingsStore& Settings() override { return *this; }
+
+  // SettingsStore.
+  Text ReadItem(const Text& section, const Text& key, const Text& defaultText, std::size_t maxLength) override;
+  bool WriteItem(const Text& section, const Text& key, const Text& value) override;
 
  private:
   struct Window {

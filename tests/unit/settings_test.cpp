@@ -1,4 +1,4 @@
-// The settings file: its path, its items, the conversions, and the restore
+// The settings file: its items, the conversions, and the restore
 // and save of the window.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -74,54 +74,29 @@ TEST(SettingsKeys, AreStoredAsTheirGbkBytes) {
   EXPECT_EQ(Text(kStateKey.name), "\xCE\xBB\xD6\xC3");
 }
 
-struct PathCase {
-  const char* name;
-  std::optional<Text> systemDirectory;
-  Text path;
-};
-
-class SettingsPathTest : public ::testing::TestWithParam<PathCase> {};
-
-TEST_P(SettingsPathTest, IsTheSystemDirectoryAndTheFileName) {
-  MemoryPlatform platform;
-  platform.systemDirectory = GetParam().systemDirectory;
-  EXPECT_EQ(ComposeSettingsPath(platform), GetParam().path);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Directories, SettingsPathTest,
-    ::testing::Values(PathCase{"TwoBackslashes", Text("C:\\Windows\\System32"), "C:\\Windows\\System32\\\\trnwk.dll"},
-                      PathCase{"NoThirdBackslash", Text("C:\\"), "C:\\\\trnwk.dll"},
-                      PathCase{"Unavailable", std::nullopt, "\\trnwk.dll"},
-                      PathCase{"EmptyText", Text(""), "\\trnwk.dll"}),
-    CaseName());
-
 TEST(ReadSettingsItem, GivesStoredValueEmptyValueOrDefault) {
   MemoryPlatform platform;
-  platform.WriteProfileString("Tarnwick", "宽度", "", kSettingsPath);
-  platform.WriteProfileString("Tarnwick", "高度", "720", kSettingsPath);
-  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "宽度", "800"), "");
-  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "高度", "600"), "720");
-  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "左边", "50"), "50");
-  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Other", "高度", "600"), "600");
-  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "地址"), "");
-  // An empty default is passed as no default at all.
-  EXPECT_THAT(platform.CallsStartingWith("GetProfileString Tarnwick 地址"),
-              ElementsAre(std::string("GetProfileString Tarnwick 地址 none 10240 ") + kSettingsPath));
+  platform.WriteItem("Tarnwick", "宽度", "");
+  platform.WriteItem("Tarnwick", "高度", "720");
+  EXPECT_EQ(ReadSettingsItem(platform, "Tarnwick", "宽度", "800"), "");
+  EXPECT_EQ(ReadSettingsItem(platform, "Tarnwick", "高度", "600"), "720");
+  EXPECT_EQ(ReadSettingsItem(platform, "Tarnwick", "左边", "50"), "50");
+  EXPECT_EQ(ReadSettingsItem(platform, "Other", "高度", "600"), "600");
+  EXPECT_EQ(ReadSettingsItem(platform, "Tarnwick", "地址"), "");
 }
 
 TEST(ReadSettingsItem, ALongValueComesBackCutTo10239Bytes) {
   MemoryPlatform platform;
   const Text address(10240, 'a');
-  platform.WriteProfileString("Tarnwick", "地址", address, kSettingsPath);
+  platform.WriteItem("Tarnwick", "地址", address);
   EXPECT_EQ(ReadSetting(platform, kAddressKey), address.substr(0, 10239));
 }
 
 TEST(WriteSettingsItem, AnEmptyValueKeepsTheKey) {
   MemoryPlatform platform;
-  WriteSettingsItem(platform, kSettingsPath, "Tarnwick", "地址", "");
-  ASSERT_NE(platform.StoredValue(kSettingsPath, "Tarnwick", "地址"), nullptr);
-  EXPECT_EQ(ReadSettingsItem(platform, kSettingsPath, "Tarnwick", "地址", "x"), "");
+  WriteSettingsItem(platform, "Tarnwick", "地址", "");
+  ASSERT_NE(platform.StoredValue("Tarnwick", "地址"), nullptr);
+  EXPECT_EQ(ReadSettingsItem(platform, "Tarnwick", "地址", "x"), "");
 }
 
 TEST(Restore, StoredValuesReachTheWindowUnchanged) {
@@ -151,20 +126,16 @@ TEST_P(SaveTest, WritesTheStateAndOnlyInTheNormalStateTheRectangle) {
   program.app->mainWindow().SetState(GetParam().state);
   program.platform.calls.clear();
   program.platform.Close();
-  std::vector<std::string> writes;
-  for (const std::string& call : program.platform.CallsStartingWith("WriteProfileString")) {
-    writes.push_back(call.substr(0, call.rfind(' ')));
-  }
-  EXPECT_EQ(writes, GetParam().writes);
+  EXPECT_EQ(program.platform.CallsStartingWith("WriteItem"), GetParam().writes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, SaveTest,
-    ::testing::Values(SaveCase{"Normal", 0, {"WriteProfileString Tarnwick 位置 \"0\"", "WriteProfileString Tarnwick 左边 \"120\"",
-                                              "WriteProfileString Tarnwick 顶边 \"80\"", "WriteProfileString Tarnwick 高度 \"700\"",
-                                              "WriteProfileString Tarnwick 宽度 \"1024\""}},
-                      SaveCase{"Minimised", 2, {"WriteProfileString Tarnwick 位置 \"2\""}},
-                      SaveCase{"Maximised", 3, {"WriteProfileString Tarnwick 位置 \"3\""}}),
+    ::testing::Values(SaveCase{"Normal", 0, {"WriteItem Tarnwick 位置 \"0\"", "WriteItem Tarnwick 左边 \"120\"",
+                                              "WriteItem Tarnwick 顶边 \"80\"", "WriteItem Tarnwick 高度 \"700\"",
+                                              "WriteItem Tarnwick 宽度 \"1024\""}},
+                      SaveCase{"Minimised", 2, {"WriteItem Tarnwick 位置 \"2\""}},
+                      SaveCase{"Maximised", 3, {"WriteItem Tarnwick 位置 \"3\""}}),
     CaseName());
 
 TEST(Save, FirstRunCreatesTheSectionWithKeysInWriteOrder) {
@@ -172,7 +143,7 @@ TEST(Save, FirstRunCreatesTheSectionWithKeysInWriteOrder) {
   program.Start();
   program.platform.Close();
   std::vector<Text> keys;
-  for (const auto& [key, value] : program.platform.files.at(kSettingsPath).at(0).second) keys.push_back(key + "=" + value);
+  for (const auto& [key, value] : program.platform.settingsFile->at(0).second) keys.push_back(key + "=" + value);
   EXPECT_THAT(keys, ElementsAre("位置=0", "左边=50", "顶边=50", "高度=600", "宽度=800"));
   EXPECT_EQ(program.Stored("地址"), nullptr);
 }
@@ -194,15 +165,6 @@ TEST(Save, ACentredStartSavesTheNormalState) {
   program.Start();
   program.platform.Close();
   EXPECT_EQ(*program.Stored("位置"), "0");
-}
-
-TEST(Save, WithoutSystemDirectoryEverythingGoesToTheRootedPath) {
-  Program program;
-  program.platform.systemDirectory.reset();
-  program.Start();
-  program.platform.Close();
-  EXPECT_THAT(program.platform.files, ::testing::SizeIs(1));
-  EXPECT_EQ(program.platform.files.begin()->first, "\\trnwk.dll");
 }
 
 }  // namespace

@@ -12,8 +12,6 @@
 
 namespace tarnwick::testing {
 
-inline constexpr char kSettingsPath[] = "C:\\Windows\\system32\\\\trnwk.dll";
-
 // The program created on the in-memory platform, up to its message loop.
 struct Program {
   MemoryPlatform platform;
@@ -27,11 +25,11 @@ struct Program {
     if (clearCalls) platform.calls.clear();
   }
   void Store(const Text& key, const Text& value) {
-    platform.WriteProfileString("Tarnwick", key, value, kSettingsPath);
+    platform.WriteItem("Tarnwick", key, value);
     platform.calls.clear();
   }
   const Text* Stored(const Text& key) const {
-    return platform.StoredValue(kSettingsPath, "Tarnwick", key);
+    return platform.StoredValue("Tarnwick", key);
   }
 };
 

@@ -11,9 +11,7 @@
 #include "platform/gtk/gdk_monitors.h"
 #include "platform/gtk/gtk_prompt.h"
 #include "platform/gtk/process_setup.h"
-#include "platform/gtk/profile_file.h"
 #include "platform/gtk/rendering.h"
-#include "platform/gtk/settings_location.h"
 #include "platform/gtk/virtual_keys.h"
 #include "platform/gtk/xtest_keyboard.h"
 
@@ -52,8 +50,8 @@ bool GtkPlatform::Exists(WindowHandle window) const {
 
 // --- Process -------------------------------------------------------------
 
-void GtkPlatform::InitializeProcess() {
-  // OLE has no counterpart here; the program's folder is the current one.
+void GtkPlatform::SetUpProcess() {
+  // The program's folder is the current one.
   ChangeToProgramFolder();
   g_set_prgname("tarnwick");
   g_set_application_name("Tarnwick");
@@ -79,7 +77,7 @@ void GtkPlatform::InitializeProcess() {
   }
 }
 
-void GtkPlatform::UninitializeProcess() {
+void GtkPlatform::TearDownProcess() {
   if (displayOpen_) gdk_display_flush(gdk_display_get_default());
   WaitForChildProcesses();
 }
@@ -236,11 +234,11 @@ bool GtkPlatform::IsVisible(WindowHandle window) {
   return widget != nullptr && gtk_widget_get_visible(widget);
 }
 
-bool GtkPlatform::IsIconic(WindowHandle window) { return IsMain(window) && mainWindow_->IsIconic(); }
+bool GtkPlatform::IsMinimised(WindowHandle window) { return IsMain(window) && mainWindow_->IsIconic(); }
 
-bool GtkPlatform::IsZoomed(WindowHandle window) { return IsMain(window) && mainWindow_->IsZoomed(); }
+bool GtkPlatform::IsMaximised(WindowHandle window) { return IsMain(window) && mainWindow_->IsZoomed(); }
 
-void GtkPlatform::UpdateWindow(WindowHandle window) {
+void GtkPlatform::PaintNow(WindowHandle window) {
   if (IsMain(window)) mainWindow_->Flush();
 }
 
@@ -268,11 +266,11 @@ void GtkPlatform::Navigate(WindowHandle view, const Text& address) {
   if (view == kWebViewHandle && webView_) webView_->Navigate(address);
 }
 
-Text GtkPlatform::LocationUrl(WindowHandle view) {
+Text GtkPlatform::PageAddress(WindowHandle view) {
   return view == kWebViewHandle && webView_ ? webView_->LocationUrl() : Text{};
 }
 
-Text GtkPlatform::LocationName(WindowHandle view) {
+Text GtkPlatform::PageTitle(WindowHandle view) {
   return view == kWebViewHandle && webView_ ? webView_->LocationName() : Text{};
 }
 
@@ -332,29 +330,10 @@ std::optional<Text> GtkPlatform::RunPrompt(const PromptRequest& request) {
 
 // --- Keyboard input ------------------------------------------------------
 
-void GtkPlatform::SendKeyEvent(std::uint8_t virtualKey, bool release) {
-  if (displayOpen_) SendXTestKeyEvent(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), virtualKey, release);
+void GtkPlatform::SendKeyEvent(std::uint8_t keyCode, bool release) {
+  if (displayOpen_) SendXTestKeyEvent(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), keyCode, release);
 }
 
-std::int16_t GtkPlatform::VirtualKeyOfCharacter(char character) { return VirtualKeyOfCharacterUs(character); }
-
-// --- Settings ------------------------------------------------------------
-
-std::optional<Text> GtkPlatform::SystemDirectory(std::size_t bufferSize) {
-  // The folder's bytes go through as they are: the program only joins them
-  // with its file name, and the profile functions map them back.
-  std::optional<std::string> folder = ConfigurationFolder();
-  if (!folder || folder->size() >= bufferSize) return std::nullopt;
-  return folder;
-}
-
-Text GtkPlatform::GetProfileString(const Text& section, const Text& key, const Text* defaultText,
-                                   std::size_t bufferSize, const Text& path) {
-  return ReadProfileString(SettingsFilePath(path), section, key, defaultText, bufferSize);
-}
-
-bool GtkPlatform::WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path) {
-  return gtk::WriteProfileString(SettingsFilePath(path), section, key, value);
-}
+std::int16_t GtkPlatform::KeyCodeOfCharacter(char character) { return VirtualKeyOfCharacterUs(character); }
 
 }  // namespace tarnwick::gtk

@@ -9,8 +9,7 @@
 // HotkeyPresses), the
 // prompt (GtkPrompt), the fatal box
 // (fatal_error_box.h), the process set-up (process_setup.h), the Shift tap
-// (xtest_keyboard.h) and the settings file (settings_location.h,
-// profile_file.h). Texts cross into GTK and WebKit through gbk_text.h.
+// (xtest_keyboard.h) and the settings file (XdgSettings). Texts cross into GTK and WebKit through gbk_text.h.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -31,6 +30,7 @@
 #include "platform/gtk/portal_shortcut.h"
 #include "platform/gtk/prompt_command.h"
 #include "platform/gtk/x11_hotkey.h"
+#include "platform/gtk/xdg_settings.h"
 #include "platform/platform.h"
 
 namespace tarnwick::gtk {
@@ -60,8 +60,8 @@ class GtkPlatform final : public Platform {
 
   void SetEventSink(PlatformEvents* events) override;
 
-  void InitializeProcess() override;
-  void UninitializeProcess() override;
+  void SetUpProcess() override;
+  void TearDownProcess() override;
   int RunMessageLoop() override;
   void PostQuit(int exitCode) override;
   void ShowFatalError(const Text& title, const Text& text) override;
@@ -79,30 +79,27 @@ class GtkPlatform final : public Platform {
   void ShowUnit(WindowHandle window, bool visible) override;
   void ShowWindow(WindowHandle window, ShowCommand command) override;
   bool IsVisible(WindowHandle window) override;
-  bool IsIconic(WindowHandle window) override;
-  bool IsZoomed(WindowHandle window) override;
-  void UpdateWindow(WindowHandle window) override;
+  bool IsMinimised(WindowHandle window) override;
+  bool IsMaximised(WindowHandle window) override;
+  void PaintNow(WindowHandle window) override;
   Size PrimaryScreenSize() override;
 
   void SetWebViewOffline(WindowHandle view, bool offline) override;
   void SetWebViewSilent(WindowHandle view, bool silent) override;
   void SetWebViewTextSize(WindowHandle view, int size) override;
   void Navigate(WindowHandle view, const Text& address) override;
-  Text LocationUrl(WindowHandle view) override;
-  Text LocationName(WindowHandle view) override;
+  Text PageAddress(WindowHandle view) override;
+  Text PageTitle(WindowHandle view) override;
 
   bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) override;
   void SendHotkeyFeedback(WindowHandle target, std::uint32_t id) override;
 
   std::optional<Text> RunPrompt(const PromptRequest& request) override;
 
-  void SendKeyEvent(std::uint8_t virtualKey, bool release) override;
-  std::int16_t VirtualKeyOfCharacter(char character) override;
+  void SendKeyEvent(std::uint8_t keyCode, bool release) override;
+  std::int16_t KeyCodeOfCharacter(char character) override;
 
-  std::optional<Text> SystemDirectory(std::size_t bufferSize) override;
-  Text GetProfileString(const Text& section, const Text& key, const Text* defaultText, std::size_t bufferSize,
-                        const Text& path) override;
-  bool WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path) override;
+  SettingsStore& Settings() override { return settings_; }
 
  private:
   bool IsMain(WindowHandle window) const { return window == kMainHandle && mainWindow_; }
@@ -116,6 +113,7 @@ class GtkPlatform final : public Platform {
   void EndHotkeys();
 
   PlatformEvents* events_ = nullptr;
+  XdgSettings settings_;
   bool displayOpen_ = false;
   std::unique_ptr<RenderingChoice> rendering_;
   bool quitPosted_ = false;

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/platform.h"
+
 namespace tarnwick::gtk {
 
 std::optional<std::string> ConfigurationFolder() {
@@ -21,42 +23,8 @@ std::optional<std::string> ConfigurationFolder() {
   return folder + ".config/tarnwick";
 }
 
-namespace {
-
-// Backslashes become slashes, and runs of separators collapse into one.
-std::string WithSlashes(std::string_view windowsPath) {
-  std::string path;
-  for (char c : windowsPath) {
-    if (c == '\\') c = '/';
-    if (c == '/' && !path.empty() && path.back() == '/') continue;
-    path += c;
-  }
-  return path;
-}
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-}  // namespace
-
-std::string FilePathOfWindowsPath(std::string_view windowsPath, std::string_view folder) {
-  // The folder given out as the system directory comes back at the start of
-  // what the program composes. It is a Linux folder's name, where a
-  // backslash is a character like any other, so it stays as it is.
-  if (!folder.empty() && windowsPath.size() > folder.size() && windowsPath.starts_with(folder) &&
-      IsSeparator(windowsPath[folder.size()])) {
-    return std::string(folder) + WithSlashes(windowsPath.substr(folder.size()));
-  }
-  const std::string path = WithSlashes(windowsPath);
-  const std::size_t lastSlash = path.rfind('/');
-  if (lastSlash == std::string::npos || lastSlash == 0) {
-    const std::string_view name = lastSlash == 0 ? std::string_view(path).substr(1) : std::string_view(path);
-    return std::string(folder) + "/" + std::string(name);
-  }
-  return path;
-}
-
-std::string SettingsFilePath(std::string_view windowsPath) {
-  return FilePathOfWindowsPath(windowsPath, ConfigurationFolder().value_or("."));
+std::string SettingsFilePath() {
+  return ConfigurationFolder().value_or(".") + "/" + kSettingsFileName;
 }
 
 }  // namespace tarnwick::gtk

@@ -1,20 +1,11 @@
-// Where the settings file lives on Linux.
-//
-// The program asks for the Windows system directory and composes the path of
-// its settings file Windows-style, with backslashes. On Linux the system
-// directory is the program's configuration folder, $XDG_CONFIG_HOME/tarnwick
-// (~/.config/tarnwick when the variable is unset or not absolute), and a
-// composed path is mapped back the way Wine maps DOS paths: backslashes
-// become slashes and runs of separators collapse into one, except in the
-// configuration folder's own name at the start, which is a Linux name and
-// stays as it is (a backslash in it is no separator). A bare file name,
-// rooted or not (what is composed when the system directory cannot be had),
-// lands in that same folder.
+// Where the settings file lives on Linux: trnwk.dll in the program's
+// configuration folder, $XDG_CONFIG_HOME/tarnwick (~/.config/tarnwick when
+// the variable is unset or not absolute). The folder's name is a Linux name
+// and is taken as it is: a backslash in it is a character like any other.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 namespace tarnwick::gtk {
 
@@ -22,13 +13,8 @@ namespace tarnwick::gtk {
 // XDG_CONFIG_HOME nor the home folder can be had.
 std::optional<std::string> ConfigurationFolder();
 
-// The file that a Windows-style path names, with `folder` standing for the
-// system directory.
-std::string FilePathOfWindowsPath(std::string_view windowsPath, std::string_view folder);
-
-// The settings file that a path composed by the program names: the
-// configuration folder stands for the system directory (the current folder
-// when there is none).
-std::string SettingsFilePath(std::string_view windowsPath);
+// The settings file in the configuration folder (in the current folder when
+// there is none).
+std::string SettingsFilePath();
 
 }  // namespace tarnwick::gtk

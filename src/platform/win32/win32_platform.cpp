@@ -47,13 +47,13 @@ WebBrowserHost* Win32Platform::BrowserOf(WindowHandle view) const {
 
 void Win32Platform::SetEventSink(PlatformEvents* events) { events_ = events; }
 
-void Win32Platform::InitializeProcess() {
+void Win32Platform::SetUpProcess() {
   oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
   EnterProgramFolder();
   UseCurrentBrowserStandardsMode();
 }
 
-void Win32Platform::UninitializeProcess() {
+void Win32Platform::TearDownProcess() {
   gameView_.reset();
   label_.reset();
   mainWindow_.reset();
@@ -147,11 +147,11 @@ void Win32Platform::ShowWindow(WindowHandle window, ShowCommand command) {
 
 bool Win32Platform::IsVisible(WindowHandle window) { return IsWindowVisible(ToHwnd(window)) != FALSE; }
 
-bool Win32Platform::IsIconic(WindowHandle window) { return ::IsIconic(ToHwnd(window)) != FALSE; }
+bool Win32Platform::IsMinimised(WindowHandle window) { return ::IsIconic(ToHwnd(window)) != FALSE; }
 
-bool Win32Platform::IsZoomed(WindowHandle window) { return ::IsZoomed(ToHwnd(window)) != FALSE; }
+bool Win32Platform::IsMaximised(WindowHandle window) { return ::IsZoomed(ToHwnd(window)) != FALSE; }
 
-void Win32Platform::UpdateWindow(WindowHandle window) { ::UpdateWindow(ToHwnd(window)); }
+void Win32Platform::PaintNow(WindowHandle window) { ::UpdateWindow(ToHwnd(window)); }
 
 Size Win32Platform::PrimaryScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
@@ -171,12 +171,12 @@ void Win32Platform::Navigate(WindowHandle view, const Text& address) {
   if (WebBrowserHost* browser = BrowserOf(view)) browser->Navigate(address);
 }
 
-Text Win32Platform::LocationUrl(WindowHandle view) {
+Text Win32Platform::PageAddress(WindowHandle view) {
   WebBrowserHost* browser = BrowserOf(view);
   return browser != nullptr ? browser->LocationUrl() : Text{};
 }
 
-Text Win32Platform::LocationName(WindowHandle view) {
+Text Win32Platform::PageTitle(WindowHandle view) {
   WebBrowserHost* browser = BrowserOf(view);
   return browser != nullptr ? browser->LocationName() : Text{};
 }
@@ -197,33 +197,10 @@ std::optional<Text> Win32Platform::RunPrompt(const PromptRequest& request) {
   return dialog.Run();
 }
 
-void Win32Platform::SendKeyEvent(std::uint8_t virtualKey, bool release) {
-  keybd_event(virtualKey, 0, release ? KEYEVENTF_KEYUP : 0, 0);
+void Win32Platform::SendKeyEvent(std::uint8_t keyCode, bool release) {
+  keybd_event(keyCode, 0, release ? KEYEVENTF_KEYUP : 0, 0);
 }
 
-std::int16_t Win32Platform::VirtualKeyOfCharacter(char character) { return VkKeyScanA(character); }
-
-std::optional<Text> Win32Platform::SystemDirectory(std::size_t bufferSize) {
-  Text directory(bufferSize, '\0');
-  const UINT length = GetSystemDirectoryA(directory.data(), static_cast<UINT>(bufferSize));
-  // 0 is a failure; a length that does not fit is the size the buffer lacks.
-  if (length == 0 || length >= bufferSize) return std::nullopt;
-  directory.resize(length);
-  return directory;
-}
-
-Text Win32Platform::GetProfileString(const Text& section, const Text& key, const Text* defaultText,
-                                     std::size_t bufferSize, const Text& path) {
-  Text value(bufferSize, '\0');
-  const DWORD length =
-      GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultText != nullptr ? defaultText->c_str() : nullptr,
-                               value.data(), static_cast<DWORD>(bufferSize), path.c_str());
-  value.resize(length);
-  return value;
-}
-
-bool Win32Platform::WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path) {
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str()) != FALSE;
-}
+std::int16_t Win32Platform::KeyCodeOfCharacter(char character) { return VkKeyScanA(character); }
 
 }  // namespace tarnwick::win32

@@ -2,9 +2,11 @@
 //
 // Owns the native side of the program: the main window (Win32Window), the
 // hidden label (HotkeyLabelWindow) and GameView's window with the embedded
-// WebBrowser control (GameViewWindow, WebBrowserHost). The services map to
-// the Win32 calls of the same names: ANSI ("A") functions throughout, since
-// every text the core passes is bytes in the ANSI code page. Notifications go
+// WebBrowser control (GameViewWindow, WebBrowserHost), and the settings file
+// through the profile functions (ProfileSettings). The services map to the
+// Win32 calls of the same or the nearest names (IsIconic, IsZoomed,
+// UpdateWindow, LocationURL): ANSI ("A") functions throughout, since every
+// text the core passes is bytes in the ANSI code page. Notifications go
 // to the PlatformEvents set with SetEventSink, synchronously, from the window
 // procedures and the browser's event sink.
 #pragma once
@@ -17,6 +19,7 @@
 #include "platform/win32/game_view_window.h"
 #include "platform/win32/hotkey_forwarding.h"
 #include "platform/win32/hotkey_label_window.h"
+#include "platform/win32/profile_settings.h"
 #include "platform/win32/win32_window.h"
 
 namespace tarnwick::win32 {
@@ -36,8 +39,8 @@ class Win32Platform final : public Platform {
 
   void SetEventSink(PlatformEvents* events) override;
 
-  void InitializeProcess() override;
-  void UninitializeProcess() override;
+  void SetUpProcess() override;
+  void TearDownProcess() override;
   int RunMessageLoop() override;
   void PostQuit(int exitCode) override;
   void ShowFatalError(const Text& title, const Text& text) override;
@@ -55,33 +58,31 @@ class Win32Platform final : public Platform {
   void ShowUnit(WindowHandle window, bool visible) override;
   void ShowWindow(WindowHandle window, ShowCommand command) override;
   bool IsVisible(WindowHandle window) override;
-  bool IsIconic(WindowHandle window) override;
-  bool IsZoomed(WindowHandle window) override;
-  void UpdateWindow(WindowHandle window) override;
+  bool IsMinimised(WindowHandle window) override;
+  bool IsMaximised(WindowHandle window) override;
+  void PaintNow(WindowHandle window) override;
   Size PrimaryScreenSize() override;
 
   void SetWebViewOffline(WindowHandle view, bool offline) override;
   void SetWebViewSilent(WindowHandle view, bool silent) override;
   void SetWebViewTextSize(WindowHandle view, int size) override;
   void Navigate(WindowHandle view, const Text& address) override;
-  Text LocationUrl(WindowHandle view) override;
-  Text LocationName(WindowHandle view) override;
+  Text PageAddress(WindowHandle view) override;
+  Text PageTitle(WindowHandle view) override;
 
   bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) override;
   void SendHotkeyFeedback(WindowHandle target, std::uint32_t id) override;
 
   std::optional<Text> RunPrompt(const PromptRequest& request) override;
 
-  void SendKeyEvent(std::uint8_t virtualKey, bool release) override;
-  std::int16_t VirtualKeyOfCharacter(char character) override;
+  void SendKeyEvent(std::uint8_t keyCode, bool release) override;
+  std::int16_t KeyCodeOfCharacter(char character) override;
 
-  std::optional<Text> SystemDirectory(std::size_t bufferSize) override;
-  Text GetProfileString(const Text& section, const Text& key, const Text* defaultText, std::size_t bufferSize,
-                        const Text& path) override;
-  bool WriteProfileString(const Text& section, const Text& key, const Text& value, const Text& path) override;
+  SettingsStore& Settings() override { return settings_; }
 
  private:
   PlatformEvents* events_ = nullptr;
+  ProfileSettings settings_;
   bool oleInitialized_ = false;
   // Declared so that the units go before the window that holds them.
   std::unique_ptr<Win32Window> mainWindow_;

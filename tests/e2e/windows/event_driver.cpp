@@ -178,7 +178,7 @@ void CheckSinkDecoding() {
   Win32Platform platform;
   Recorder recorder;
   platform.SetEventSink(&recorder);
-  platform.InitializeProcess();
+  platform.SetUpProcess();
   const tarnwick::WindowHandle main = platform.CreateMainWindow({50, 50, 430, 300}, "driver");
   const tarnwick::WindowHandle view = platform.CreateWebView(main, {0, 0, 160, 112});
   CheckTrue("the browser is embedded", view != 0 && platform.BrowserOf(view) != nullptr);
@@ -225,7 +225,7 @@ void CheckSinkDecoding() {
   CheckTrue("another event is handed on as nothing", recorder.calls.size() == before);
 
   platform.DestroyWindow(main);
-  platform.UninitializeProcess();
+  platform.TearDownProcess();
 }
 
 // What the prompt makes of the wide text in its entry.
@@ -250,7 +250,7 @@ void CheckTypedAddresses() {
 // manager has had a say.
 void CheckPlacement() {
   Win32Platform platform;
-  platform.InitializeProcess();
+  platform.SetUpProcess();
   MONITORINFO primary{};
   primary.cbSize = sizeof primary;
   GetMonitorInfoA(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
@@ -296,13 +296,13 @@ void CheckPlacement() {
   CheckTrue("a window stored at no size and on no monitor gets the minimum size, in the work area",
             rect.right - rect.left == least && rect.right == work.right && rect.bottom == work.bottom);
   platform.DestroyWindow(main);
-  platform.UninitializeProcess();
+  platform.TearDownProcess();
 }
 
 void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   Win32Platform platform;
   tarnwick::Application app(platform);
-  platform.InitializeProcess();
+  platform.SetUpProcess();
   CheckTrue("the program's window is created", app.CreateMainWindow());
   HWND main = ToHwnd(app.mainWindow().NativeHandle());
   const tarnwick::WindowHandle view = app.gameView().NativeHandle();
@@ -316,7 +316,7 @@ void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   Event(DISPID_TITLECHANGE).Bstr(L"Game " + kGameWide).SendTo(sink);
   Check("inside TitleChange the title is the event's", caption(), "Game " + kGame + kSuffix);
   Check("outside TitleChange the title is the browser's LocationName", app.gameView().Title(),
-        platform.LocationName(view));
+        platform.PageTitle(view));
   Event(DISPID_TITLECHANGE).Bstr(L"Game " + kGameWide).SendTo(sink);
   Check("the same title again gives the same caption", caption(), "Game " + kGame + kSuffix);
   Event(DISPID_TITLECHANGE).Bstr(L"").SendTo(sink);
@@ -331,12 +331,12 @@ void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   // new address, for five seconds at most.
   const Text target = tarnwick::win32::WideToAnsi(serverUrl.data(), serverUrl.size());
   platform.Navigate(view, target);
-  for (const ULONGLONG end = GetTickCount64() + 5000; platform.LocationUrl(view) != target && GetTickCount64() < end;) {
+  for (const ULONGLONG end = GetTickCount64() + 5000; platform.PageAddress(view) != target && GetTickCount64() < end;) {
     MSG pending;
     while (PeekMessageA(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
   }
-  const Text location = platform.LocationUrl(view);
+  const Text location = platform.PageAddress(view);
   Check("after a navigation the browser reports the address", location, target);
   Event(DISPID_NAVIGATECOMPLETE2).Dispatch(nullptr).BstrByReference(L"http://127.0.0.1/other").SendTo(sink);
   Event(DISPID_DOCUMENTCOMPLETE).Dispatch(nullptr).BstrByReference(L"http://127.0.0.1/other").SendTo(sink);
@@ -356,7 +356,7 @@ void CheckCaptionAndAddress(const std::wstring& serverUrl) {
     if (message.message == WM_QUIT) break;
     DispatchMessageA(&message);
   }
-  platform.UninitializeProcess();
+  platform.TearDownProcess();
 }
 
 }  // namespace
