@@ -1,7 +1,7 @@
 // The seam between Tarnwick's portable core and a native backend.
 //
 // The core (app/, view/, settings/, hotkey/) holds every rule of the program
-// and calls only the services below. A backend (win32/, gtk/, or the
+// and calls only the services below. A backend (win32/, linux/, or the
 // in-memory platform of the unit tests) implements `Platform` and hands the
 // native notifications back through `PlatformEvents`, synchronously, on the
 // GUI thread: a move of the main window reports its move and size change

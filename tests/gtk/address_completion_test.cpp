@@ -1,4 +1,4 @@
-#include "platform/gtk/address_completion.h"
+#include "platform/linux/webview/address_completion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/command_line.h"
+#include "platform/linux/process/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/crash_backoff.h"
+#include "platform/linux/webview/crash_backoff.h"
 
 #include <gtest/gtest.h>
 

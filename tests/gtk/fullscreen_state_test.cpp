@@ -1,4 +1,4 @@
-#include "platform/gtk/fullscreen_state.h"
+#include "platform/linux/window/fullscreen_state.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/gbk_text.h"
+#include "platform/linux/glib/gbk_text.h"
 
 #include <gtest/gtest.h>
 

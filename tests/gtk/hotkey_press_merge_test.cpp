@@ -1,4 +1,4 @@
-#include "platform/gtk/hotkey_press_merge.h"
+#include "platform/linux/hotkey/hotkey_press_merge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/page_languages.h"
+#include "platform/linux/webview/page_languages.h"
 
 #include <gtest/gtest.h>
 

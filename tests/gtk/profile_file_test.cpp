@@ -1,7 +1,7 @@
 // The profile functions on the disk: which paths hold a profile, and how a
 // write replaces the file. The expected texts are written as GBK bytes with
 // the characters in comments.
-#include "platform/gtk/profile_file.h"
+#include "platform/linux/settings/profile_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,8 +19,8 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/gtk/atomic_replace.h"
-#include "platform/gtk/gbk_text.h"
+#include "platform/linux/settings/atomic_replace.h"
+#include "platform/linux/glib/gbk_text.h"
 
 namespace tarnwick::gtk {
 namespace {

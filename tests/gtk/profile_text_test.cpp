@@ -1,7 +1,7 @@
 // The profile format against the Windows profile functions' behaviour. The
 // expected texts are written as GBK bytes with the characters in comments;
 // UTF-16 files are built from UTF-16 literals.
-#include "platform/gtk/profile_text.h"
+#include "platform/linux/settings/profile_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/renderer_name.h"
+#include "platform/linux/rendering/renderer_name.h"
 
 #include <gtest/gtest.h>
 

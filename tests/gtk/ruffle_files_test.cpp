@@ -1,4 +1,4 @@
-#include "platform/gtk/ruffle_files.h"
+#include "platform/linux/flash/ruffle_files.h"
 
 #include <gtest/gtest.h>
 

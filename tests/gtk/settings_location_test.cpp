@@ -1,7 +1,7 @@
 // Where the Linux settings file lies, and the settings store over it: the
 // configuration folder named by the environment, the file in it, and the
 // store's reads and writes reaching exactly that file.
-#include "platform/gtk/settings_location.h"
+#include "platform/linux/settings/settings_location.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/gtk/xdg_settings.h"
+#include "platform/linux/settings/xdg_settings.h"
 
 namespace tarnwick::gtk {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/gtk/virtual_keys.h"
+#include "platform/linux/hotkey/virtual_keys.h"
 
 #include <gtest/gtest.h>
 // After gtest: X.h defines None, which gtest uses as a name.

@@ -1,4 +1,4 @@
-#include "platform/gtk/web_data_folders.h"
+#include "platform/linux/webview/web_data_folders.h"
 
 #include <gtest/gtest.h>
 

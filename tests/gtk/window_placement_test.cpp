@@ -1,4 +1,4 @@
-#include "platform/gtk/window_placement.h"
+#include "platform/linux/window/window_placement.h"
 
 #include <gtest/gtest.h>
 

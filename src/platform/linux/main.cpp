@@ -1,0 +1,13 @@
+// Tarnwick on Linux: the program's core on GTK, WebKitGTK and X11.
+#include "program/application.h"
+#include "platform/linux/process/command_line.h"
+#include "platform/linux/gtk_platform.h"
+#include "platform/linux/hotkey/prompt_command.h"
+
+int main(int argc, char** argv) {
+  // The program itself takes no arguments; given any, it only answers them.
+  if (argc > 1) return tarnwick::gtk::RunCommandLine(argc, argv, &tarnwick::gtk::AskRunningCopyForPrompt);
+  tarnwick::gtk::GtkPlatform platform;
+  tarnwick::Application app(platform);
+  return app.Run();
+}

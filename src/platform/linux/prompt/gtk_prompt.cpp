@@ -1,0 +1,193 @@
+#include "platform/linux/prompt/gtk_prompt.h"
+
+#include <gdk/gdkx.h>
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "platform/linux/glib/gbk_text.h"
+#include "platform/linux/window/x11_window_manager.h"
+
+namespace tarnwick::gtk {
+namespace {
+
+// A dialog unit of the 9-point template font, in pixels.
+constexpr double kPixelsPerUnit = 1.5;
+
+int Pixels(int units) { return static_cast<int>(std::lround(units * kPixelsPerUnit)); }
+
+constexpr char kStyleClass[] = "tarnwick-prompt";
+constexpr char kStyle[] = ".tarnwick-prompt, .tarnwick-prompt * { font-size: 9pt; }";
+
+void InstallStyleOnce() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, kStyle, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+// Puts `child` at its template rectangle.
+void Place(GtkFixed* fixed, GtkWidget* child, int x, int y, int width, int height) {
+  gtk_widget_set_size_request(child, Pixels(width), Pixels(height));
+  gtk_fixed_put(fixed, child, Pixels(x), Pixels(y));
+}
+
+// The window of this program that is the active window, if any.
+GtkWindow* ActiveWindowOfProgram() {
+  GList* toplevels = gtk_window_list_toplevels();
+  GtkWindow* active = nullptr;
+  for (GList* item = toplevels; item != nullptr; item = item->next) {
+    GtkWindow* window = GTK_WINDOW(item->data);
+    if (!gtk_widget_get_mapped(GTK_WIDGET(window))) continue;
+    if (IsActiveWindow(gtk_widget_get_window(GTK_WIDGET(window)), gtk_window_is_active(window) != FALSE)) {
+      active = window;
+    }
+  }
+  g_list_free(toplevels);
+  return active;
+}
+
+// Puts the frame of the realized, not yet mapped `window` in the middle of
+// the work area of the monitor that holds `owner`, or of the primary one.
+void CentreOnScreen(GtkWindow* window, GtkWindow* owner) {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+  GdkDisplay* display = gdk_window_get_display(native);
+  GdkMonitor* monitor = nullptr;
+  if (owner != nullptr) monitor = gdk_display_get_monitor_at_window(display, gtk_widget_get_window(GTK_WIDGET(owner)));
+  if (monitor == nullptr) monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor == nullptr) return;
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  GtkRequisition size{};
+  gtk_widget_get_preferred_size(GTK_WIDGET(window), nullptr, &size);
+  const FrameExtents frame = RequestFrameExtents(native);
+  const int width = size.width + frame.left + frame.right;
+  const int height = size.height + frame.top + frame.bottom;
+  gtk_window_move(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+}
+
+}  // namespace
+
+GtkPrompt::GtkPrompt(const PromptRequest& request)
+    : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)), entry_(gtk_entry_new()), loop_(g_main_loop_new(nullptr, FALSE)) {
+  InstallStyleOnce();
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_style_context_add_class(gtk_widget_get_style_context(window_), kStyleClass);
+  gtk_window_set_title(window, Utf8FromGbk(request.caption).c_str());
+  gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_window_set_resizable(window, FALSE);
+  GtkWindow* owner = ActiveWindowOfProgram();
+  if (owner != nullptr) {
+    gtk_window_set_transient_for(window, owner);
+    gtk_window_set_modal(window, TRUE);
+  }
+
+  GtkWidget* fixed = gtk_fixed_new();
+  gtk_widget_set_size_request(fixed, Pixels(252), Pixels(92));
+  gtk_container_add(GTK_CONTAINER(window_), fixed);
+
+  GtkWidget* frame = gtk_frame_new(nullptr);
+  gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
+  Place(GTK_FIXED(fixed), frame, 7, 7, 238, 35);
+
+  GtkWidget* prompt = gtk_label_new(Utf8FromGbk(request.prompt).c_str());
+  gtk_label_set_line_wrap(GTK_LABEL(prompt), TRUE);
+  gtk_label_set_xalign(GTK_LABEL(prompt), 0.0f);
+  gtk_label_set_yalign(GTK_LABEL(prompt), 0.0f);
+  gtk_label_set_max_width_chars(GTK_LABEL(prompt), 1);  // wrap at the template width, not at the text's
+  Place(GTK_FIXED(fixed), prompt, 12, 11, 229, 27);
+
+  gtk_entry_set_text(GTK_ENTRY(entry_), Utf8FromGbk(request.initialText).c_str());
+  gtk_entry_set_visibility(GTK_ENTRY(entry_), request.masked ? FALSE : TRUE);
+  gtk_entry_set_activates_default(GTK_ENTRY(entry_), TRUE);
+  Place(GTK_FIXED(fixed), entry_, 7, 45, 238, 12);
+
+  GtkWidget* ok = gtk_button_new_with_mnemonic("确认输入(_O)");
+  gtk_widget_set_can_default(ok, TRUE);
+  Place(GTK_FIXED(fixed), ok, 63, 66, 55, 19);
+  GtkWidget* cancel = gtk_button_new_with_mnemonic("取消(_C)");
+  Place(GTK_FIXED(fixed), cancel, 134, 66, 55, 19);
+
+  gtk_window_set_default(window, ok);
+  g_signal_connect(ok, "clicked", G_CALLBACK(&GtkPrompt::OnOkClicked), this);
+  g_signal_connect(cancel, "clicked", G_CALLBACK(&GtkPrompt::OnCancelClicked), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkPrompt::OnDeleteEvent), this);
+  g_signal_connect(window_, "key-press-event", G_CALLBACK(&GtkPrompt::OnKeyPress), this);
+  g_signal_connect(entry_, "insert-text", G_CALLBACK(&GtkPrompt::OnInsertText), this);
+
+  gtk_widget_show_all(fixed);
+  gtk_widget_realize(window_);
+  CentreOnScreen(window, owner);
+}
+
+GtkPrompt::~GtkPrompt() {
+  // Our handlers go before the window does, so none of them sees a
+  // half-destroyed prompt.
+  g_signal_handlers_disconnect_by_data(entry_, this);
+  g_signal_handlers_disconnect_by_data(window_, this);
+  gtk_widget_destroy(window_);
+}
+
+std::optional<Text> GtkPrompt::Run(std::uint32_t userTime) {
+  // The window's user time is the action's before it is mapped, so that the
+  // window manager compares that with the focused window's.
+  GdkWindow* window = gtk_widget_get_window(window_);
+  if (userTime != GDK_CURRENT_TIME && window != nullptr && GDK_IS_X11_WINDOW(window)) {
+    gdk_x11_window_set_user_time(window, userTime);
+  }
+  gtk_widget_show(window_);
+  gtk_widget_grab_focus(entry_);
+  gtk_editable_select_region(GTK_EDITABLE(entry_), 0, -1);
+  gtk_window_present_with_time(GTK_WINDOW(window_), userTime);
+  if (outcome_ == Outcome::kOpen) g_main_loop_run(loop_.get());
+  gtk_widget_hide(window_);
+  if (outcome_ != Outcome::kConfirmed) return std::nullopt;
+  return GbkAddressFromUtf8(gtk_entry_get_text(GTK_ENTRY(entry_)));
+}
+
+void GtkPrompt::Cancel() { Finish(Outcome::kCancelled); }
+
+void GtkPrompt::Finish(Outcome outcome) {
+  if (outcome_ != Outcome::kOpen) return;
+  outcome_ = outcome;
+  g_main_loop_quit(loop_.get());
+}
+
+void GtkPrompt::OnOkClicked(GtkButton*, gpointer self) noexcept {
+  static_cast<GtkPrompt*>(self)->Finish(Outcome::kConfirmed);
+}
+
+void GtkPrompt::OnCancelClicked(GtkButton*, gpointer self) noexcept {
+  static_cast<GtkPrompt*>(self)->Finish(Outcome::kCancelled);
+}
+
+gboolean GtkPrompt::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
+  static_cast<GtkPrompt*>(self)->Finish(Outcome::kCancelled);
+  return TRUE;
+}
+
+gboolean GtkPrompt::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) noexcept {
+  if (event->keyval != GDK_KEY_Escape) return FALSE;
+  static_cast<GtkPrompt*>(self)->Finish(Outcome::kCancelled);
+  return TRUE;
+}
+
+void GtkPrompt::OnInsertText(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                             gpointer self) noexcept {
+  const std::string_view inserted(text, length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
+  const std::size_t lineBreak = inserted.find_first_of("\r\n");
+  if (lineBreak == std::string_view::npos) return;
+  // The text before the break goes in instead, past this handler.
+  g_signal_stop_emission_by_name(editable, "insert-text");
+  g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(&GtkPrompt::OnInsertText), self);
+  gtk_editable_insert_text(editable, text, static_cast<gint>(lineBreak), position);
+  g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(&GtkPrompt::OnInsertText), self);
+}
+
+}  // namespace tarnwick::gtk
