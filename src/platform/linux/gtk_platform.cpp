@@ -55,9 +55,11 @@ void GtkPlatform::SetUpProcess() {
   ChangeToProgramFolder();
   g_set_prgname("tarnwick");
   g_set_application_name("Tarnwick");
-  rendering_ = std::make_unique<RenderingChoice>();
-  if (rendering_->KnownSoftware()) PrepareSoftwareRendering();
+  // The environment is complete before the rendering probe may start its
+  // thread: a variable set while another thread reads the environment (the
+  // driver the probe loads, GTK) is a data race. Nothing sets one later.
   KeepAccessibilityOff();
+  rendering_ = std::make_unique<RenderingChoice>();
   // The hotkey, the Shift tap and the frame extents are X11's.
   gdk_set_allowed_backends("x11");
   displayOpen_ = gtk_init_check(nullptr, nullptr) != FALSE;

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/linux/glib/glib_source.h"
+
 namespace tarnwick::gtk {
 
 class GtkPlatform;
@@ -32,7 +34,7 @@ class HotkeyPresses {
   static gboolean Report(gpointer press) noexcept;
 
   GtkPlatform& platform_;
-  std::vector<guint> postedSources_;
+  std::vector<GlibSource> posted_;
 };
 
 }  // namespace tarnwick::gtk

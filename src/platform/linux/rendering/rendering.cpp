@@ -58,11 +58,26 @@ std::string RendererName() {
   return name;
 }
 
+// Sets up the process for painting without compositing.
+void PrepareSoftwareRendering() {
+  // Pages painted without compositing need no GPU buffers: WebKit's DMA-BUF
+  // renderer only holds memory then. Nor does the program's own process
+  // need OpenGL: GTK paints its windows with cairo, and naming no render
+  // device keeps WebKit from loading the software renderer here just to look
+  // for one (it stays in the web process, for WebGL). A setting the user made
+  // wins.
+  setenv("GDK_GL", "disable", 0);
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);
+}
+
 }  // namespace
 
 RenderingChoice::RenderingChoice() {
   if (!HasRenderNode()) {
-    known_ = software_ = true;
+    software_ = true;
+    // Still the only thread: the environment may be changed.
+    PrepareSoftwareRendering();
     return;
   }
   probe_ = std::thread([this] { software_ = IsSoftwareRenderer(RendererName()); });
@@ -74,20 +89,7 @@ RenderingChoice::~RenderingChoice() {
 
 bool RenderingChoice::Software() {
   if (probe_.joinable()) probe_.join();
-  known_ = true;
   return software_;
-}
-
-void PrepareSoftwareRendering() {
-  // Pages painted without compositing need no GPU buffers: WebKit's DMA-BUF
-  // renderer only holds memory then. Nor does the program's own process
-  // need OpenGL: GTK paints its windows with cairo, and naming no render
-  // device keeps WebKit from loading the software renderer here just to look
-  // for one (it stays in the web process, for WebGL). A setting the user made
-  // wins.
-  setenv("GDK_GL", "disable", 0);
-  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-  setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);
 }
 
 }  // namespace tarnwick::gtk

@@ -18,26 +18,21 @@ namespace tarnwick::gtk {
 
 class RenderingChoice {
  public:
-  // Decides at once from the device nodes, or starts asking the driver.
+  // Decides at once from the device nodes, and then sets up the process for
+  // software rendering, or starts asking the driver on a thread of its own.
+  // Before GTK is initialised, and after the last change to the environment
+  // but for its own.
   RenderingChoice();
   ~RenderingChoice();
   RenderingChoice(const RenderingChoice&) = delete;
   RenderingChoice& operator=(const RenderingChoice&) = delete;
 
-  // True once it is known that the machine draws OpenGL in software; false
-  // while the driver has not answered yet.
-  bool KnownSoftware() const { return known_ && software_; }
   // Whether OpenGL is drawn in software; waits for the driver's answer.
   bool Software();
 
  private:
   std::thread probe_;
-  bool known_ = false;
   bool software_ = false;
 };
-
-// Sets up the process for painting without compositing; before GTK is
-// initialised.
-void PrepareSoftwareRendering();
 
 }  // namespace tarnwick::gtk

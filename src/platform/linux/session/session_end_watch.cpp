@@ -24,15 +24,13 @@ int OnDisplayConnectionLost(Display*) noexcept {
 struct SessionEndWatch::Signal {
   SessionEndWatch* watch;
   int number;
-  guint source;
 };
 
 SessionEndWatch::SessionEndWatch(Handlers handlers) : handlers_(std::move(handlers)) {
   for (int number : kEndingSignals) {
-    auto* signal = new Signal{this, number, 0};
-    signal->source = g_unix_signal_add_full(G_PRIORITY_DEFAULT, number, &SessionEndWatch::OnSignal, signal,
-                                            [](gpointer data) { delete static_cast<Signal*>(data); });
-    signals_.push_back(signal);
+    auto* signal = new Signal{this, number};
+    signals_.emplace_back(g_unix_signal_add_full(G_PRIORITY_DEFAULT, number, &SessionEndWatch::OnSignal, signal,
+                                                 [](gpointer data) { delete static_cast<Signal*>(data); }));
   }
   displayHandlers = &handlers_;
   XSetIOErrorHandler(&OnDisplayConnectionLost);
@@ -42,7 +40,7 @@ SessionEndWatch::SessionEndWatch(Handlers handlers) : handlers_(std::move(handle
 SessionEndWatch::~SessionEndWatch() {
   sessionManager_.reset();
   displayHandlers = nullptr;
-  for (Signal* signal : signals_) g_source_remove(signal->source);
+  signals_.clear();
 }
 
 gboolean SessionEndWatch::OnSignal(gpointer data) noexcept {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/linux/session/xsmp_client.h"
+#include "platform/linux/glib/glib_source.h"
 
 namespace tarnwick::gtk {
 
@@ -47,7 +48,7 @@ class SessionEndWatch {
   static gboolean OnSignal(gpointer signal) noexcept;
 
   Handlers handlers_;
-  std::vector<Signal*> signals_;
+  std::vector<GlibSource> signals_;
   std::unique_ptr<XsmpClient> sessionManager_;
 };
 

@@ -67,15 +67,15 @@ std::unique_ptr<XsmpClient> XsmpClient::Connect(std::function<void()> sessionEnd
   if (client->connection_ == nullptr) return nullptr;
   SetProperties(client->connection_);
   const int fd = IceConnectionNumber(SmcGetIceConnection(client->connection_));
-  client->watch_ = g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
-                                 &XsmpClient::OnReadable, client.get());
+  client->watch_.reset(g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
+                                     &XsmpClient::OnReadable, client.get()));
   return client;
 }
 
 XsmpClient::~XsmpClient() { Disconnect(); }
 
 void XsmpClient::Disconnect() {
-  if (watch_ != 0) g_source_remove(std::exchange(watch_, 0));
+  watch_.reset();
   if (connection_ != nullptr) SmcCloseConnection(std::exchange(connection_, nullptr), 0, nullptr);
 }
 
@@ -87,7 +87,7 @@ gboolean XsmpClient::OnReadable(gint, GIOCondition, gpointer self) noexcept {
   // The manager has told the program to end, or is gone: nothing more comes
   // from it. A broken connection is only dropped, since writing to it now
   // would end the process (SIGPIPE) before the window is saved.
-  client->watch_ = 0;
+  client->watch_.Finished();
   SmcConn connection = std::exchange(client->connection_, nullptr);
   client->sessionEnds_();
   if (!broken) SmcCloseConnection(connection, 0, nullptr);

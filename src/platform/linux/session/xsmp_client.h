@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/linux/glib/glib_source.h"
+
 namespace tarnwick::gtk {
 
 class XsmpClient {
@@ -38,7 +40,7 @@ class XsmpClient {
 
   std::function<void()> sessionEnds_;
   SmcConn connection_ = nullptr;
-  guint watch_ = 0;
+  GlibSource watch_;
   bool dieReceived_ = false;
 };
 

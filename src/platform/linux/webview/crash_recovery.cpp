@@ -42,7 +42,7 @@ void CrashRecovery::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTermi
   } else if (response.delayMs == 0) {
     me->LoadAgain();
   } else {
-    me->pendingReload_ = g_timeout_add(static_cast<guint>(response.delayMs), &CrashRecovery::OnReloadDue, me);
+    me->pendingReload_.reset(g_timeout_add(static_cast<guint>(response.delayMs), &CrashRecovery::OnReloadDue, me));
   }
 }
 
@@ -57,7 +57,7 @@ void CrashRecovery::OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointe
 
 gboolean CrashRecovery::OnReloadDue(gpointer self) noexcept {
   auto* me = static_cast<CrashRecovery*>(self);
-  me->pendingReload_ = 0;
+  me->pendingReload_.Finished();
   me->LoadAgain();
   return G_SOURCE_REMOVE;
 }
@@ -73,8 +73,7 @@ void CrashRecovery::LoadAgain() {
 }
 
 void CrashRecovery::CancelPendingReload() {
-  if (pendingReload_ != 0) g_source_remove(pendingReload_);
-  pendingReload_ = 0;
+  pendingReload_.reset();
 }
 
 void CrashRecovery::ShowStoppedPage() {

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/linux/webview/crash_backoff.h"
+#include "platform/linux/glib/glib_source.h"
 
 namespace tarnwick::gtk {
 
@@ -43,7 +44,7 @@ class CrashRecovery {
 
   WebKitWebView* view_;
   CrashBackoff backoff_;
-  guint pendingReload_ = 0;
+  GlibSource pendingReload_;
   bool committed_ = false;                    // the latest load's page has arrived
   std::optional<std::string> unshownAddress_;  // the address of a load that died before that
 };

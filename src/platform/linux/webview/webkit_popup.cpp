@@ -23,7 +23,7 @@ WebKitPopup::WebKitPopup(WebKitWebView* related, std::function<void(WebKitPopup*
 }
 
 WebKitPopup::~WebKitPopup() {
-  if (pendingRelease_ != 0) g_source_remove(pendingRelease_);
+  pendingRelease_.reset();
   g_signal_handlers_disconnect_by_data(view_, this);
   fullscreen_->PrepareForViewEnd();
   fullscreen_.reset();
@@ -56,14 +56,14 @@ gboolean WebKitPopup::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexce
 void WebKitPopup::OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) noexcept {
   auto* popup = static_cast<WebKitPopup*>(self);
   // Not inside the view's own signal.
-  if (popup->closed_ && popup->pendingRelease_ == 0) {
-    popup->pendingRelease_ = g_idle_add(&WebKitPopup::OnReleaseDue, popup);
+  if (popup->closed_ && !popup->pendingRelease_) {
+    popup->pendingRelease_.reset(g_idle_add(&WebKitPopup::OnReleaseDue, popup));
   }
 }
 
 gboolean WebKitPopup::OnReleaseDue(gpointer self) noexcept {
   auto* popup = static_cast<WebKitPopup*>(self);
-  popup->pendingRelease_ = 0;
+  popup->pendingRelease_.Finished();
   Release(popup);
   return G_SOURCE_REMOVE;
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/linux/glib/glib_source.h"
 #include "platform/linux/webview/page_fullscreen.h"
 
 namespace tarnwick::gtk {
@@ -49,7 +50,7 @@ class WebKitPopup {
   std::function<void(WebKitPopup*)> onClosed_;
   std::optional<PageFullscreen> fullscreen_;  // goes before the view
   bool closed_ = false;     // hidden, waiting for its web process to end
-  guint pendingRelease_ = 0;
+  GlibSource pendingRelease_;
 };
 
 }  // namespace tarnwick::gtk
