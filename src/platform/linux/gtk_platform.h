@@ -37,7 +37,7 @@ namespace tarnwick::gtk {
 
 class GtkPrompt;
 
-class GtkPlatform final : public Platform {
+class GtkPlatform final : public Platform, public MainWindowOwner {
  public:
   GtkPlatform();
   ~GtkPlatform() override;
@@ -50,11 +50,12 @@ class GtkPlatform final : public Platform {
   static constexpr WindowHandle kWebViewHandle = 3;
 
   // Where the native notifications go; null before SetEventSink.
-  PlatformEvents* events() const { return events_; }
+  PlatformEvents* events() const override { return events_; }
   // Puts GameView's browser where it belongs now: at the rectangle the
   // program gave it, or over the whole client area while the page is
   // fullscreen.
-  void PlaceWebView();
+  void PlaceWebView() override;
+  void DestroyMainWindow() override { DestroyWindow(kMainHandle); }
   // Whether the window of a handle exists now.
   bool Exists(WindowHandle window) const;
 
@@ -135,7 +136,10 @@ class GtkPlatform final : public Platform {
   std::unique_ptr<PromptCommandService> promptCommand_;
   HotkeyPressMerge pressMerge_;
   std::vector<GtkPrompt*> openPrompts_;
-  HotkeyPresses hotkeyPresses_{*this};
+  // A press that comes after the main window is gone is dropped.
+  HotkeyPresses hotkeyPresses_{[this](std::uint32_t id) {
+    if (events_ != nullptr && Exists(kMainHandle)) events_->OnHotkeyPressed(id);
+  }};
   // The server time of the last hotkey press: the prompt it opens is shown
   // as the answer to that press, so that a window manager that keeps new
   // windows from taking the focus lets it have the focus.

@@ -1,7 +1,5 @@
 #include "platform/linux/hotkey/hotkey_presses.h"
 
-#include "platform/linux/gtk_platform.h"
-
 namespace tarnwick::gtk {
 
 struct HotkeyPresses::PostedPress {
@@ -14,12 +12,12 @@ HotkeyPresses::~HotkeyPresses() = default;
 
 void HotkeyPresses::Post(std::uint32_t id) {
   auto* posted = new PostedPress{this, 0, id};
-  posted->source = g_idle_add_full(G_PRIORITY_DEFAULT, &HotkeyPresses::Report, posted,
+  posted->source = g_idle_add_full(G_PRIORITY_DEFAULT, &HotkeyPresses::OnPressDue, posted,
                                    [](gpointer data) { delete static_cast<PostedPress*>(data); });
   posted_.emplace_back(posted->source);
 }
 
-gboolean HotkeyPresses::Report(gpointer data) noexcept {
+gboolean HotkeyPresses::OnPressDue(gpointer data) noexcept {
   const PostedPress& posted = *static_cast<PostedPress*>(data);
   HotkeyPresses* presses = posted.presses;
   // This source ends as the callback returns: its owner only forgets it.
@@ -27,8 +25,7 @@ gboolean HotkeyPresses::Report(gpointer data) noexcept {
     if (source.id() == posted.source) source.Finished();
   }
   std::erase_if(presses->posted_, [](const GlibSource& source) { return !source; });
-  PlatformEvents* events = presses->platform_.events();
-  if (events != nullptr && presses->platform_.Exists(GtkPlatform::kMainHandle)) events->OnHotkeyPressed(posted.id);
+  presses->report_(posted.id);
   return G_SOURCE_REMOVE;
 }
 

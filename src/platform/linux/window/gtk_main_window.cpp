@@ -4,7 +4,6 @@
 
 #include "platform/linux/glib/gbk_text.h"
 #include "platform/linux/window/gdk_monitors.h"
-#include "platform/linux/gtk_platform.h"
 #include "platform/linux/window/window_icon.h"
 #include "platform/linux/window/window_placement.h"
 
@@ -16,8 +15,8 @@ constexpr int kIconSizes[] = {16, 32};
 }  // namespace
 
 std::unique_ptr<GtkMainWindow> GtkMainWindow::Create(const Rect& outer, const Text& caption,
-                                                     GtkPlatform& platform) {
-  std::unique_ptr<GtkMainWindow> main(new GtkMainWindow(platform));
+                                                     MainWindowOwner& owner) {
+  std::unique_ptr<GtkMainWindow> main(new GtkMainWindow(owner));
   main->window_ = GObjectPtr<GtkWidget>::Share(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (!main->window_) return nullptr;
   GtkWindow* window = main->window();
@@ -52,7 +51,7 @@ std::unique_ptr<GtkMainWindow> GtkMainWindow::Create(const Rect& outer, const Te
   return main;
 }
 
-GtkMainWindow::GtkMainWindow(GtkPlatform& platform) : platform_(platform) {}
+GtkMainWindow::GtkMainWindow(MainWindowOwner& owner) : owner_(owner) {}
 
 GtkMainWindow::~GtkMainWindow() {
   if (!window_) return;
@@ -107,7 +106,7 @@ bool GtkMainWindow::SetOuterRect(const Rect& outer) {
   outer_ = outer;
   const bool moved = outer.left != before.left || outer.top != before.top;
   const bool resized = outer.Width() != before.Width() || outer.Height() != before.Height();
-  PlatformEvents* events = platform_.events();
+  PlatformEvents* events = owner_.events();
   if (events != nullptr && moved) events->OnMainWindowMoved();
   if (events != nullptr && resized) events->OnMainWindowSizeChanged();
   return resized;
@@ -213,11 +212,9 @@ std::optional<Size> GtkMainWindow::FullscreenClientSize() const {
 
 void GtkMainWindow::Close() {
   SyncOuterRectFromFrame();
-  GtkPlatform& platform = platform_;
+  MainWindowOwner& owner = owner_;
   // Nothing of the window is touched once the platform has destroyed it.
-  if (platform.events() == nullptr || platform.events()->OnMainWindowCloseQuery()) {
-    platform.DestroyWindow(GtkPlatform::kMainHandle);
-  }
+  if (owner.events() == nullptr || owner.events()->OnMainWindowCloseQuery()) owner.DestroyMainWindow();
 }
 
 // --- Signals -------------------------------------------------------------
@@ -228,16 +225,16 @@ void GtkMainWindow::Close() {
 void GtkMainWindow::OnStateChanged() {
   const bool wasFullscreen = fullscreen_.active();
   fullscreen_.Reported(state_->fullscreen(), {outer_, reported_.zoomed});
-  if (wasFullscreen != fullscreen_.active()) platform_.PlaceWebView();
+  if (wasFullscreen != fullscreen_.active()) owner_.PlaceWebView();
   const ReportedState now{IsIconic(), IsZoomed()};
   const bool changed = now != reported_;
   reported_ = now;
-  PlatformEvents* events = platform_.events();
+  PlatformEvents* events = owner_.events();
   if (!SyncOuterRectFromFrame() && changed && events != nullptr) events->OnMainWindowSizeChanged();
 }
 
 void GtkMainWindow::OnActiveChanged(bool active) {
-  if (PlatformEvents* events = platform_.events()) events->OnMainWindowActivated(active);
+  if (PlatformEvents* events = owner_.events()) events->OnMainWindowActivated(active);
 }
 
 gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {
@@ -262,7 +259,7 @@ gboolean GtkMainWindow::OnUnmapEvent(GtkWidget*, GdkEvent*, gpointer self) noexc
 gboolean GtkMainWindow::OnConfigureEvent(GtkWidget*, GdkEventConfigure*, gpointer self) noexcept {
   auto* main = static_cast<GtkMainWindow*>(self);
   if (main->fullscreen_.active()) {
-    main->platform_.PlaceWebView();
+    main->owner_.PlaceWebView();
   } else {
     main->SyncOuterRectFromFrame();
   }

@@ -40,13 +40,25 @@
 
 namespace tarnwick::gtk {
 
-class GtkPlatform;
+// What the main window needs of the platform that holds it.
+class MainWindowOwner {
+ public:
+  // Where the window's notifications go; null before the core has set it.
+  virtual PlatformEvents* events() const = 0;
+  // Destroys the window, as a close that the core allowed asks.
+  virtual void DestroyMainWindow() = 0;
+  // Lays GameView's browser out again: the page's fullscreen began or ended.
+  virtual void PlaceWebView() = 0;
+
+ protected:
+  ~MainWindowOwner() = default;
+};
 
 class GtkMainWindow {
  public:
   // The window, realized but hidden, at `outer` with `caption`; null when it
   // cannot be had.
-  static std::unique_ptr<GtkMainWindow> Create(const Rect& outer, const Text& caption, GtkPlatform& platform);
+  static std::unique_ptr<GtkMainWindow> Create(const Rect& outer, const Text& caption, MainWindowOwner& owner);
   ~GtkMainWindow();
   GtkMainWindow(const GtkMainWindow&) = delete;
   GtkMainWindow& operator=(const GtkMainWindow&) = delete;
@@ -80,7 +92,7 @@ class GtkMainWindow {
   void Close();
 
  private:
-  explicit GtkMainWindow(GtkPlatform& platform);
+  explicit GtkMainWindow(MainWindowOwner& owner);
   GtkWindow* window() const { return GTK_WINDOW(window_.get()); }
 
   void KeepMinimumSize();
@@ -96,7 +108,7 @@ class GtkMainWindow {
   static gboolean OnMapEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
   static gboolean OnUnmapEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
 
-  GtkPlatform& platform_;
+  MainWindowOwner& owner_;
   GObjectPtr<GtkWidget> window_;
   GtkWidget* layout_ = nullptr;  // held by the window
   std::unique_ptr<WindowStateSignals> state_;
