@@ -1,15 +1,16 @@
 // GtkPlatform: the core's Platform on GTK 3, WebKitGTK and X11.
 //
-// Owns the native side of the program and maps each service onto the room
-// that does it: the main window (GtkMainWindow), the hidden label (a
-// GtkLabel in the main window's layout) and GameView's browser (WebKitView),
-// the hotkey (X11Hotkey; PortalShortcut in a Wayland session; the
-// PromptCommandService that `tarnwick --prompt` asks) with the presses they
-// report, one each however many roads bring it (HotkeyPressMerge,
-// HotkeyPresses), the
-// prompt (GtkPrompt), the fatal box
-// (fatal_error_box.h), the process set-up (process_setup.h), the Shift tap
-// (xtest_keyboard.h) and the settings file (XdgSettings). Texts cross into GTK and WebKit through gbk_text.h.
+// Owns the native side of the program and maps each service onto the part
+// that does it: the main window (window/GtkMainWindow), the hidden label (a
+// GtkLabel in the main window's layout) and GameView's browser
+// (webview/WebKitView), the hotkey (hotkey/: X11Hotkey; PortalShortcut in a
+// Wayland session; the PromptCommandService that `tarnwick --prompt` asks)
+// with the presses they report, one each however many roads bring it
+// (HotkeyPressMerge, HotkeyPresses), the prompt (prompt/GtkPrompt), the
+// process set-up (process/process_setup.h), the Shift tap
+// (hotkey/xtest_keyboard.h) and the settings file (settings/XdgSettings).
+// The fatal box is its own. Texts cross into GTK and WebKit through
+// glib/gbk_text.h.
 #pragma once
 
 #include <gtk/gtk.h>

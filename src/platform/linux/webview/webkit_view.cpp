@@ -1,5 +1,6 @@
 #include "platform/linux/webview/webkit_view.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,6 @@
 #include "platform/linux/webview/page_languages.h"
 #include "platform/linux/flash/ruffle_scheme.h"
 #include "platform/linux/webview/webkit_page_keys.h"
-#include "platform/linux/webview/webkit_view_settings.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -29,6 +29,50 @@ void SetPageLanguages(WebKitWebContext* context) {
   webkit_web_context_set_preferred_languages(context, list.data());
 }
 
+// A page cannot save files on the player's computer: every download of the
+// context's views is cancelled as it starts, whatever started it (an
+// attachment in the main frame or a frame, a link with a download
+// attribute, a data: or blob: address, a type the view cannot show),
+// before WebKit picks a destination or creates a file for it.
+void CancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer) noexcept {
+  webkit_download_cancel(download);
+}
+
+// WebKit's switch that slows a hidden page's timers to about one a second.
+constexpr char kHiddenPageTimerThrottling[] = "HiddenPageDOMTimerThrottling";
+
+void DisableFeature(WebKitSettings* settings, const char* identifier) {
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    if (std::strcmp(webkit_feature_get_identifier(feature), identifier) == 0) {
+      webkit_settings_set_feature_enabled(settings, feature, FALSE);
+    }
+  }
+  webkit_feature_list_unref(features);
+}
+
+
+// How the game's WebKitWebView differs from a browser's tab, for a player who
+// started this program to play one game:
+// - media may start without a click, sound and all, as it does in the
+//   Windows control (the website policies allow autoplay);
+// - a page keeps the pace of its timers while the window is minimised,
+//   covered or on another workspace, so a game that plays itself goes on
+//   while the player is away. WebKit would slow a hidden page's timers to
+//   about one a second; its network and audio go on hidden or not. Drawing
+//   (requestAnimationFrame, CSS animations) still pauses while nothing is
+//   on the screen, as in every browser, so a hidden game costs little more
+//   than its own logic.
+WebKitWebView* NewGameWebView(WebKitWebContext* context) {
+  auto policies = GObjectPtr<WebKitWebsitePolicies>::Adopt(
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "website-policies", policies.get(), nullptr));
+  DisableFeature(webkit_web_view_get_settings(view), kHiddenPageTimerThrottling);
+  return view;
+}
+
 }  // namespace
 
 WebKitView::WebKitView(const WebDataFolders& folders, bool softwareRendering) {
@@ -45,7 +89,7 @@ WebKitView::WebKitView(const WebDataFolders& folders, bool softwareRendering) {
   // across many pages.
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   SetPageLanguages(context_.get());
-  downloadGuard_.emplace(context_.get());
+  g_signal_connect(context_.get(), "download-started", G_CALLBACK(&CancelDownload), nullptr);
   view_ = GObjectPtr<WebKitWebView>::Adopt(NewGameWebView(context_.get()));
   AddPageKeys(view());
   PlayFlashWithRuffle(context_.get(), view());

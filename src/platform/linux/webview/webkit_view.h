@@ -23,7 +23,7 @@
 //   view's own;
 //
 // A web process that dies is dealt with by CrashRecovery, every download
-// of the view's context is cancelled (DownloadGuard), and a drop never
+// of the view's context is cancelled as it starts, and a drop never
 // replaces the page (DropGuard).
 //
 // Texts cross into the program as GBK.
@@ -36,7 +36,6 @@
 #include <optional>
 
 #include "platform/linux/webview/crash_recovery.h"
-#include "platform/linux/webview/download_guard.h"
 #include "platform/linux/webview/drop_guard.h"
 #include "platform/linux/glib/gobject_ptr.h"
 #include "platform/linux/webview/web_data_folders.h"
@@ -87,7 +86,6 @@ class WebKitView {
 
   GObjectPtr<WebKitWebsiteDataManager> dataManager_;
   GObjectPtr<WebKitWebContext> context_;
-  std::optional<DownloadGuard> downloadGuard_;
   GObjectPtr<WebKitWebView> view_;
   std::optional<CrashRecovery> crashRecovery_;
   std::optional<DropGuard> dropGuard_;

@@ -1,14 +1,23 @@
 #include "platform/linux/window/gtk_main_window.h"
 
+#include <string>
 #include <vector>
 
 #include "platform/linux/glib/gbk_text.h"
 #include "platform/linux/window/gdk_monitors.h"
-#include "platform/linux/window/window_icon.h"
 #include "platform/linux/window/window_placement.h"
 
 namespace tarnwick::gtk {
 namespace {
+
+// The program's window icon at each size the window needs (16 and 32 pixels,
+// with alpha), rendered from the one artwork in packaging/ and compiled into
+// the program as GResources, so the window has it before anything is
+// installed.
+GObjectPtr<GdkPixbuf> LoadWindowIcon(int size) {
+  const std::string path = "/org/tarnwick/icons/tarnwick-" + std::to_string(size) + ".png";
+  return GObjectPtr<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_resource(path.c_str(), nullptr));
+}
 
 constexpr int kIconSizes[] = {16, 32};
 
