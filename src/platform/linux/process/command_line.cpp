@@ -144,8 +144,9 @@ std::optional<std::string> InLocaleCharset(const std::string& utf8) {
 }  // namespace
 
 MessageLanguage PlayersLanguage() {
-  std::setlocale(LC_ALL, "");
-  const char* messagesLocale = std::setlocale(LC_MESSAGES, nullptr);
+  // At start-up, before any thread: the locale may be set.
+  std::setlocale(LC_ALL, "");                                         // NOLINT(concurrency-mt-unsafe)
+  const char* messagesLocale = std::setlocale(LC_MESSAGES, nullptr);  // NOLINT(concurrency-mt-unsafe)
   const char* languages = std::getenv("LANGUAGE");
   return ChooseMessageLanguage(messagesLocale != nullptr ? messagesLocale : "C", languages != nullptr ? languages : "");
 }
@@ -218,7 +219,7 @@ int RunCommandLine(int argc, char** argv, bool (*askRunningCopy)()) {
   if (!written) {
     const Texts& texts = TextsIn(language);
     std::fputs(InLocaleCharset(texts.writeError).value_or(kEnglish.writeError).c_str(), stderr);
-    std::fputs(std::strerror(reason), stderr);
+    std::fputs(std::strerror(reason), stderr);  // NOLINT(concurrency-mt-unsafe): before any thread
     std::fputs("\n", stderr);
     return kWriteError;
   }

@@ -10,7 +10,7 @@ namespace tarnwick::gtk {
 namespace {
 
 // How long the program waits at exit for WebKit's processes to end.
-constexpr gint64 kChildProcessesGrace = 3 * G_USEC_PER_SEC;
+constexpr gint64 kChildProcessesGrace = gint64{3} * G_USEC_PER_SEC;
 constexpr gulong kChildProcessesPoll = 5000;
 
 // Whether any child process of this one still runs (or awaits reaping).
@@ -42,7 +42,10 @@ void ChangeToProgramFolder() {
   if (folder.empty() || ::chdir(folder.c_str()) != 0) return;
 }
 
-void KeepAccessibilityOff() { setenv("NO_AT_BRIDGE", "1", 0); }
+void KeepAccessibilityOff() {
+  // Before any thread starts (GtkPlatform::SetUpProcess).
+  setenv("NO_AT_BRIDGE", "1", 0);  // NOLINT(concurrency-mt-unsafe)
+}
 
 void WaitForChildProcesses() {
   const gint64 deadline = g_get_monotonic_time() + kChildProcessesGrace;

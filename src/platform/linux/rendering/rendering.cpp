@@ -66,9 +66,10 @@ void PrepareSoftwareRendering() {
   // device keeps WebKit from loading the software renderer here just to look
   // for one (it stays in the web process, for WebGL). A setting the user made
   // wins.
-  setenv("GDK_GL", "disable", 0);
-  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-  setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);
+  // The only thread still: the choice calls this before any other starts.
+  setenv("GDK_GL", "disable", 0);                                // NOLINT(concurrency-mt-unsafe)
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);              // NOLINT(concurrency-mt-unsafe)
+  setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);       // NOLINT(concurrency-mt-unsafe)
 }
 
 }  // namespace

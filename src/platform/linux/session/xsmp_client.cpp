@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tarnwick::gtk {
 namespace {
@@ -26,8 +27,11 @@ std::string ProgramPath() {
 // program restores its own window), and who runs it.
 void SetProperties(SmcConn connection) {
   std::string program = ProgramPath();
-  const passwd* user = ::getpwuid(::getuid());
-  std::string userId = user != nullptr ? user->pw_name : std::to_string(::getuid());
+  passwd entry{};
+  passwd* user = nullptr;
+  std::vector<char> buffer(16384);
+  const bool known = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &user) == 0 && user != nullptr;
+  std::string userId = known ? user->pw_name : std::to_string(::getuid());
   char never = SmRestartNever;
   SmPropValue programValue{static_cast<int>(program.size()), program.data()};
   SmPropValue userValue{static_cast<int>(userId.size()), userId.data()};

@@ -78,7 +78,12 @@ std::optional<std::string> FollowLinks(std::string path) {
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof target) return std::nullopt;
     const std::string link(target, static_cast<std::size_t>(length));
     const std::size_t slash = path.rfind('/');
-    path = link.front() == '/' || slash == std::string::npos ? link : path.substr(0, slash + 1) + link;
+    if (link.front() == '/' || slash == std::string::npos) {
+      path = link;
+    } else {
+      path.resize(slash + 1);
+      path += link;
+    }
   }
   return std::nullopt;
 }

@@ -236,7 +236,7 @@ class LineReader {
   }
 
  private:
-  static constexpr std::size_t kMaxKeptUnits = 64 * 1024;
+  static constexpr std::size_t kMaxKeptUnits = std::size_t{64} * 1024;
   static constexpr std::size_t kBufferSize = 8192;
 
   // Up to `count` bytes from the current place on, reading more when the

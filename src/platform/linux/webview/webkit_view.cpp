@@ -24,6 +24,7 @@ Text GbkOrEmpty(const gchar* utf8) { return utf8 != nullptr ? GbkFromUtf8(utf8) 
 void SetPageLanguages(WebKitWebContext* context) {
   const std::vector<std::string> tags = PageLanguages();
   std::vector<const gchar*> list;
+  list.reserve(tags.size() + 1);
   for (const std::string& tag : tags) list.push_back(tag.c_str());
   list.push_back(nullptr);
   webkit_web_context_set_preferred_languages(context, list.data());

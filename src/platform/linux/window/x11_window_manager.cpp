@@ -7,8 +7,8 @@
 namespace tarnwick::gtk {
 namespace {
 
-constexpr gint64 kRequestWaitMicroseconds = 500 * 1000;
-constexpr gulong kRequestPollMicroseconds = 2 * 1000;
+constexpr gint64 kRequestWaitMicroseconds = gint64{500} * 1000;
+constexpr gulong kRequestPollMicroseconds = gulong{2} * 1000;
 
 // Reads up to `count` 32-bit items of a property; their number, 0 when the
 // property is missing or of another type.
