@@ -48,8 +48,10 @@ TEST_P(HotkeyPressMergeTest, CountsEachPressOnce) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Roads, HotkeyPressMergeTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<MergeCase>& param) { return std::string(param.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace tarnwick::gtk

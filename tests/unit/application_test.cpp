@@ -18,6 +18,7 @@ TEST(StartUp, FirstRunWithoutSettingsFileCreatesMovesNavigatesAndShows) {
   platform.session = [&] { platform.Close(); };
   Application app(platform);
   EXPECT_EQ(app.Run(), 0);
+  // clang-format off
   EXPECT_THAT(platform.calls, ElementsAre(
       "SetUpProcess",
       "CreateMainWindow 50 50 380 250 Tarnwick Ctrl+F1设置",
@@ -47,6 +48,7 @@ TEST(StartUp, FirstRunWithoutSettingsFileCreatesMovesNavigatesAndShows) {
       "WriteItem Tarnwick 宽度 \"800\"",
       "PostQuit 0",
       "TearDownProcess"));
+  // clang-format on
 }
 
 TEST(StartUp, ResizeRunsAgainAfterTheCreatedEventEvenWithoutAChange) {
@@ -90,6 +92,7 @@ TEST(StartUp, AWindowDestroyedInTheCreatedEventEndsCreationSkipsTheLoopAndExitsW
   MemoryPlatform platform;
   Application app(platform, kClosingWhenCreated);
   EXPECT_EQ(app.Run(), 0);
+  // clang-format off
   EXPECT_THAT(platform.calls, ElementsAre(
       "SetUpProcess",
       "CreateMainWindow 50 50 380 250 Tarnwick Ctrl+F1设置",
@@ -100,6 +103,7 @@ TEST(StartUp, AWindowDestroyedInTheCreatedEventEndsCreationSkipsTheLoopAndExitsW
       "Close", "DestroyWindow 0x101", "PostQuit 0",
       // No moved or size-changed event, no showing, no message loop.
       "TearDownProcess"));
+  // clang-format on
 }
 
 struct FailedCreation {
@@ -127,11 +131,13 @@ TEST_P(FailedCreationTest, ShowsTheFatalBoxRunsNoHandlerAndExitsWithMinusOne) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Windows, FailedCreationTest,
                          ::testing::Values(FailedCreation{"MainWindow", true, false, false},
                                            FailedCreation{"HotkeyLabel", false, true, false},
                                            FailedCreation{"GameView", false, false, true}),
                          CaseName());
+// clang-format on
 
 TEST(FatalError, AllocationFailureNamesTheBytesAskedFor) {
   EXPECT_EQ(FatalErrorText(AllocationFailureError(10240)),
@@ -171,6 +177,7 @@ TEST_P(MoveTest, AppliesGivenValuesAndKeepsTheOthers) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, MoveTest,
     ::testing::Values(MoveCase{"AllOmitted", {}, {}, {}, {}, nullptr},
@@ -183,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"ExtremeValuesWrap", 2147483647, -2147483647 - 1, 2147483647, 5,
                                "2147483647 -2147483648 2147483647 5"}),
     CaseName());
+// clang-format on
 
 TEST(Move, SizeChangeRaisesResizeDuringTheMoveAndAPureMoveDoesNot) {
   Program program;
@@ -213,6 +221,7 @@ TEST_P(FirstShowingTest, ShowsByTheClampedStoredState) {
   EXPECT_THAT(program.platform.CallsStartingWith("SetWindowPosition"), IsEmpty());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(States, FirstShowingTest,
                          ::testing::Values(FirstShowingCase{"Normal", "0", "SW_SHOW"},
                                            FirstShowingCase{"CentredIsNotCentred", "1", "SW_SHOW"},
@@ -222,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(States, FirstShowingTest,
                                            FirstShowingCase{"NegativeIsNormal", "-5", "SW_SHOW"},
                                            FirstShowingCase{"NoNumberIsNormal", "abc", "SW_SHOW"}),
                          CaseName());
+// clang-format on
 
 TEST(WindowState, CentredStartReadsBackAsNormal) {
   Program program;
@@ -245,6 +255,7 @@ TEST_P(StateWriteTest, VisibleWindowActsOnTheClampedValue) {
   EXPECT_EQ(program.platform.CallsStartingWith("S"), GetParam().calls);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Values, StateWriteTest,
     ::testing::Values(StateWriteCase{"Normal", 0, {"SW_SHOWNORMAL 0x101"}},
@@ -254,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StateWriteCase{"Maximised", 3, {"SW_MAXIMIZE 0x101"}},
                       StateWriteCase{"AboveThreeMaximises", 7, {"SW_MAXIMIZE 0x101"}}),
     CaseName());
+// clang-format on
 
 TEST(WindowState, CentringTruncatesTowardZeroAndSkipsAWindowAlreadyThere) {
   Program program;
@@ -334,6 +346,7 @@ TEST_P(TapKeysTest, PressesInOrderThenReleasesInTheSameOrder) {
   EXPECT_EQ(platform.calls, GetParam().events);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, TapKeysTest,
     ::testing::Values(
@@ -344,6 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"LowEightBits", 0x141, {}, {}, {"KeyDown 65", "KeyUp 65"}},
         TapCase{"TextWithoutShiftState", Text("A"), Text("b"), {}, {"KeyDown 65", "KeyDown 66", "KeyUp 65", "KeyUp 66"}}),
     CaseName());
+// clang-format on
 
 TEST(Closing, SavesOnceAndExitsWithZero) {
   MemoryPlatform platform;

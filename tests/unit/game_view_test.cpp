@@ -28,6 +28,7 @@ TEST_P(TitleTest, CaptionIsTheTitleFollowedByTheSuffix) {
   EXPECT_THAT(program.platform.calls, ElementsAre("SetCaption 0x101 " + GetParam().caption));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Titles, TitleTest,
     ::testing::Values(TitleCase{"Plain", "Game", "Game——Tarnwick Ctrl+F1设置"},
@@ -35,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"Chinese", "游戏", "游戏——Tarnwick Ctrl+F1设置"},
                       TitleCase{"BlanksKept", " a  ", " a  ——Tarnwick Ctrl+F1设置"}),
     CaseName());
+// clang-format on
 
 TEST(Title, TheSameTitleTwiceWritesTheCaptionTwice) {
   Program program;
@@ -131,6 +133,7 @@ TEST_P(LayoutTest, ViewFillsTheClientArea) {
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Sizes, LayoutTest,
     ::testing::Values(LayoutCase{"Large", {6, 32}, 1024, 768, "0 0 1018 736"},
@@ -145,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"BeyondThirtyTwoBitsIsTheSmallest", {-6, -32}, 2147483647, 2147483647,
                                  "0 0 -2147483648 -2147483648"}),
     CaseName());
+// clang-format on
 
 TEST(Layout, StartUpWithAnotherFrameFillsTheClientArea) {
   Program program;

@@ -83,6 +83,7 @@ TEST_P(PromptOutcomeTest, ConfirmedTextIsShownAndStoredAsItStands) {
   EXPECT_EQ(*program.Stored("地址"), GetParam().stored ? GetParam().stored : "http://stored.test/");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, PromptOutcomeTest,
     ::testing::Values(
@@ -92,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"Emptied", Text(""), {"Navigate \"\""}, ""},
         OutcomeCase{"CancelledChangesNothing", std::nullopt, {}, nullptr}),
     CaseName());
+// clang-format on
 
 TEST(AddressPrompt, APromptOpenedInsideAnotherIsAppliedFirst) {
   Program program;

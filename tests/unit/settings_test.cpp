@@ -32,6 +32,7 @@ TEST_P(TextToIntegerTest, StoredAsTheLeftEdgeReachesTheWindowAtStartUp) {
               ElementsAre(MainRect(std::to_string(GetParam().value) + " 50 800 600")));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, TextToIntegerTest,
     ::testing::Values(
@@ -55,8 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"OtherDoubleByteEnds", "12左边", 12},
         ConversionCase{"OtherDoubleByteFirst", "左12", 0},
         ConversionCase{"LoneLeadByte", "5\xA3", 5},
-        ConversionCase{"NulEnds", Text("4\0" "2", 3), 4}),
+        ConversionCase{"NulEnds", Text({'4', '\0', '2'}), 4}),
     CaseName());
+// clang-format on
 
 TEST(IntegerToText, WritesTheSignedDecimalForm) {
   for (const auto& [value, text] : std::vector<std::pair<std::int32_t, Text>>{
@@ -129,6 +131,7 @@ TEST_P(SaveTest, WritesTheStateAndOnlyInTheNormalStateTheRectangle) {
   EXPECT_EQ(program.platform.CallsStartingWith("WriteItem"), GetParam().writes);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     States, SaveTest,
     ::testing::Values(SaveCase{"Normal", 0, {"WriteItem Tarnwick 位置 \"0\"", "WriteItem Tarnwick 左边 \"120\"",
@@ -137,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"Minimised", 2, {"WriteItem Tarnwick 位置 \"2\""}},
                       SaveCase{"Maximised", 3, {"WriteItem Tarnwick 位置 \"3\""}}),
     CaseName());
+// clang-format on
 
 TEST(Save, FirstRunCreatesTheSectionWithKeysInWriteOrder) {
   Program program;

@@ -87,17 +87,17 @@ void GtkPlatform::SetUpProcess() {
   displayOpen_ = gtk_init_check(nullptr, nullptr) != FALSE;
   // The end of the session closes the window, as the player would.
   if (displayOpen_) {
-    sessionEnd_ = std::make_unique<SessionEndWatch>(SessionEndWatch::Handlers{
-        [this] {
-          if (!mainWindow_ || destroying_) return false;
-          mainWindow_->Close();
-          return true;
-        },
-        [this] {
-          if (!mainWindow_ || destroying_) return;
-          destroying_ = true;
-          if (events_ != nullptr) events_->OnMainWindowBeingDestroyed();
-        }});
+    auto close = [this] {
+      if (!mainWindow_ || destroying_) return false;
+      mainWindow_->Close();
+      return true;
+    };
+    auto displayLost = [this] {
+      if (!mainWindow_ || destroying_) return;
+      destroying_ = true;
+      if (events_ != nullptr) events_->OnMainWindowBeingDestroyed();
+    };
+    sessionEnd_ = std::make_unique<SessionEndWatch>(SessionEndWatch::Handlers{close, displayLost});
   }
 }
 

@@ -33,6 +33,8 @@ struct Texts {
   const char* noRunningCopy;
 };
 
+// The texts stand as the player reads them, one line of output a line.
+// clang-format off
 // How to bind Ctrl+F1 to `tarnwick --prompt` on GNOME, as a player types it.
 // The first line replaces the list of the player's own shortcuts.
 #define TARNWICK_GNOME_BINDING \
@@ -107,6 +109,7 @@ constexpr Texts kChinese = {
     "”（DISPLAY 指定 X 显示器）\n",
     "tarnwick：本会话中没有正在运行的 Tarnwick，无法打开输入框\n",
 };
+// clang-format on
 
 const Texts& TextsIn(MessageLanguage language) {
   return language == MessageLanguage::kChinese ? kChinese : kEnglish;
