@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/linux/glib/glib_source.h"
 #include "platform/linux/glib/gobject_ptr.h"
 
 namespace tarnwick::gtk {
@@ -31,7 +32,7 @@ class Watch {
     webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, cancellable_.get(), &Watch::OnAnswered,
                                         this);
     loadChanged_ = g_signal_connect(view_, "load-changed", G_CALLBACK(&Watch::OnLoadChanged), this);
-    timeout_ = g_timeout_add(kHungAfterMs, &Watch::OnTimeout, this);
+    timeout_.reset(g_timeout_add(kHungAfterMs, &Watch::OnTimeout, this));
   }
 
  private:
@@ -51,8 +52,7 @@ class Watch {
 
   // The page is alive, or the watch is over: nothing more to wait for.
   void Stop() {
-    if (timeout_ != 0) g_source_remove(timeout_);
-    timeout_ = 0;
+    timeout_.reset();
     // A view on its way out has lost its handlers already.
     if (loadChanged_ != 0 && g_signal_handler_is_connected(view_, loadChanged_)) {
       g_signal_handler_disconnect(view_, loadChanged_);
@@ -79,7 +79,7 @@ class Watch {
 
   static gboolean OnTimeout(gpointer self) noexcept {
     auto* watch = static_cast<Watch*>(self);
-    watch->timeout_ = 0;
+    watch->timeout_.Finished();
     watch->EndProcessAndSend();
     return G_SOURCE_REMOVE;
   }
@@ -89,7 +89,7 @@ class Watch {
   bool sendFirst_;
   GObjectPtr<GCancellable> cancellable_;
   gulong loadChanged_ = 0;
-  guint timeout_ = 0;
+  GlibSource timeout_;
 };
 
 void Replace(WebKitWebView* view, std::optional<std::string> uri, bool sendFirst) {
