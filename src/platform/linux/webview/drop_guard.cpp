@@ -5,7 +5,7 @@ namespace {
 
 // How long after a drop WebKit's load of it may come: it follows the drop
 // within milliseconds, once the page has not taken it.
-constexpr gint64 kDropLoadWithinUs = 2 * G_USEC_PER_SEC;
+constexpr gint64 kDropLoadWithinUs = gint64{2} * G_USEC_PER_SEC;
 
 std::string_view WithoutTrailingSlash(std::string_view uri) {
   if (!uri.empty() && uri.back() == '/') uri.remove_suffix(1);
