@@ -16,12 +16,12 @@ inline constexpr int kEventDeactivated = 6;
 inline constexpr int kEventFirstActivated = 8;
 
 // GameView's events.
-inline constexpr int kEventBeforeNavigate = 0;    // 即将跳转
-inline constexpr int kEventNavigateComplete = 1;  // 跳转完毕
-inline constexpr int kEventDocumentComplete = 5;  // 已就绪
-inline constexpr int kEventStatusTextChanged = 6; // 状态文本被改变
-inline constexpr int kEventTitleChanged = 7;      // 标题被改变
-inline constexpr int kEventNewWindow = 9;         // 即将打开新窗口
+inline constexpr int kEventBeforeNavigate = 0;     // 即将跳转
+inline constexpr int kEventNavigateComplete = 1;   // 跳转完毕
+inline constexpr int kEventDocumentComplete = 5;   // 已就绪
+inline constexpr int kEventStatusTextChanged = 6;  // 状态文本被改变
+inline constexpr int kEventTitleChanged = 7;       // 标题被改变
+inline constexpr int kEventNewWindow = 9;          // 即将打开新窗口
 
 // HotkeyLabel's event. Its two integers, the hotkey id and 0, reach no
 // handler: the one handler ignores them.

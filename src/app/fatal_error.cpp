@@ -10,9 +10,7 @@ FatalErrorReporter* fatalErrorReporter = nullptr;
 
 }  // namespace
 
-Text FatalErrorText(const Text& error) {
-  return Text("运行时出错!\r\n\r\n错误信息：") + error + "\r\n";
-}
+Text FatalErrorText(const Text& error) { return Text("运行时出错!\r\n\r\n错误信息：") + error + "\r\n"; }
 
 Text AllocationFailureError(std::size_t bytes) {
   char buffer[64];

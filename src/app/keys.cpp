@@ -17,8 +17,7 @@ std::uint8_t VirtualKeyOf(Platform& platform, const Key& key) {
 }  // namespace
 
 void TapKeys(Platform& platform, const Key& key1, const Key& key2, const Key& key3) {
-  const std::array keys{VirtualKeyOf(platform, key1), VirtualKeyOf(platform, key2),
-                        VirtualKeyOf(platform, key3)};
+  const std::array keys{VirtualKeyOf(platform, key1), VirtualKeyOf(platform, key2), VirtualKeyOf(platform, key3)};
   // key1 goes out even when it is 0; the others only when given.
   for (bool release : {false, true}) {
     for (std::size_t i = 0; i < keys.size(); ++i) {

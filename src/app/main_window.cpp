@@ -12,8 +12,7 @@ bool MainWindow::Create() {
   if (handle == 0) return false;
   Attach(handle);
   const Rect created = OuterRect();
-  if (created.Width() != kMainWindowDesignRect.Width() ||
-      created.Height() != kMainWindowDesignRect.Height()) {
+  if (created.Width() != kMainWindowDesignRect.Width() || created.Height() != kMainWindowDesignRect.Height()) {
     platform_.MoveWindow(handle, {created.left, created.top, created.left + kMainWindowDesignRect.Width(),
                                   created.top + kMainWindowDesignRect.Height()});
   }

@@ -30,8 +30,7 @@ class Unit {
 
   // Omitted values, and a width or height of exactly -1, keep the current
   // value; a move to the current rectangle does nothing at all.
-  void Move(Coordinate left = {}, Coordinate top = {}, Coordinate width = {},
-            Coordinate height = {});
+  void Move(Coordinate left = {}, Coordinate top = {}, Coordinate width = {}, Coordinate height = {});
 
  protected:
   void Attach(WindowHandle handle) { handle_ = handle; }

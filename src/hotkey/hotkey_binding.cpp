@@ -14,8 +14,8 @@ unsigned ModifierFlags(int modifierCode) {
   }
 }
 
-std::uint32_t BindHotkey(Platform& platform, HotkeyBindingState& state, WindowHandle window,
-                         WindowHandle target, int modifierCode, int keyCode) {
+std::uint32_t BindHotkey(Platform& platform, HotkeyBindingState& state, WindowHandle window, WindowHandle target,
+                         int modifierCode, int keyCode) {
   state.feedbackTarget = target;
   const unsigned flags = ModifierFlags(modifierCode);
   ++state.bindingCounter;

@@ -3,8 +3,7 @@
 namespace tarnwick {
 
 bool PromptForText(Platform& platform, const Text& prompt, const std::optional<Text>& title,
-                   const std::optional<Text>& initialText, Text& receivingText,
-                   std::optional<InputMode> inputMode) {
+                   const std::optional<Text>& initialText, Text& receivingText, std::optional<InputMode> inputMode) {
   PromptRequest request;
   request.caption = title && !title->empty() ? *title : Text(kPromptDefaultCaption);
   request.prompt = prompt;

@@ -86,8 +86,7 @@ class SettingsStore {
   // The value stored under `key` in `section`, or `defaultText` when the
   // file, the section or the key is missing; a key with an empty value gives
   // the empty text. At most the first `maxLength` bytes come back.
-  virtual Text ReadItem(const Text& section, const Text& key, const Text& defaultText,
-                        std::size_t maxLength) = 0;
+  virtual Text ReadItem(const Text& section, const Text& key, const Text& defaultText, std::size_t maxLength) = 0;
   // Stores `value` under `key` in `section`, creating the file and the
   // section when they are missing; an empty value keeps the key with
   // nothing behind its equals sign. False when the file was not changed.

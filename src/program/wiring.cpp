@@ -16,8 +16,10 @@ std::span<const Wiring> EventWiring() {
       {UnitId::kMainWindow, kEventSizeChanged,
        [](Application& app) { OnMainWindowResized(app.mainWindow(), app.gameView()); }},
       {UnitId::kMainWindow, kEventFirstActivated, [](Application& app) { OnMainWindowFirstActivated(app.platform()); }},
-      {UnitId::kGameView, kEventTitleChanged, [](Application& app) { OnGameTitleChanged(app.gameView(), app.mainWindow()); }},
-      {UnitId::kHotkeyLabel, kEventFeedback, [](Application& app) { OnHotkeyFeedback(app.platform(), app.gameView()); }},
+      {UnitId::kGameView, kEventTitleChanged,
+       [](Application& app) { OnGameTitleChanged(app.gameView(), app.mainWindow()); }},
+      {UnitId::kHotkeyLabel, kEventFeedback,
+       [](Application& app) { OnHotkeyFeedback(app.platform(), app.gameView()); }},
   };
   return kWiring;
 }

@@ -5,9 +5,7 @@
 namespace tarnwick {
 namespace {
 
-bool IsBlank(unsigned char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Reads one character of GBK text at `pos`, advancing past it. A full-width
 // form (A3 A1..FE) reads as its single-byte equivalent and the ideographic

@@ -14,8 +14,8 @@ namespace tarnwick {
 // What the restore reaches: the settings file, the window and its units, and
 // BindHotkey, for Ctrl+F1 on MainWindow with feedback to HotkeyLabel.
 struct WindowRestore {
-  using BindHotkey = std::function<std::uint32_t(WindowHandle window, WindowHandle target,
-                                                 int modifierCode, int keyCode)>;
+  using BindHotkey =
+      std::function<std::uint32_t(WindowHandle window, WindowHandle target, int modifierCode, int keyCode)>;
   Platform& platform;
   MainWindow& mainWindow;
   const Unit& hotkeyLabel;

@@ -27,9 +27,7 @@ bool GameView::Create(WindowHandle parent) {
   return true;
 }
 
-void GameView::Navigate(const Text& address) {
-  platform_.Navigate(NativeHandle(), address);
-}
+void GameView::Navigate(const Text& address) { platform_.Navigate(NativeHandle(), address); }
 
 Text GameView::Address() const {
   if (eventAddress_) return *eventAddress_;

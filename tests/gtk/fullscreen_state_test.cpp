@@ -51,7 +51,8 @@ TEST(FullscreenState, TheWindowReportsWhatItWasBeforeFullscreen) {
         {Step::kReportedFullscreen, kScreen}},
        kMaximised},
       {"the window manager alone: what the window reported last", {{Step::kReportedFullscreen, kNormal}}, kNormal},
-      {"reported fullscreen twice", {{Step::kReportedFullscreen, kNormal}, {Step::kReportedFullscreen, kScreen}},
+      {"reported fullscreen twice",
+       {{Step::kReportedFullscreen, kNormal}, {Step::kReportedFullscreen, kScreen}},
        kNormal},
   };
   for (const Case& c : cases) {

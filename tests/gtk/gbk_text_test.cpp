@@ -39,7 +39,9 @@ TEST(GbkText, ALeadByteWithoutItsTrailIsOneByteOfItsOwn) {
   // Only 0x40..0xFE but 0x7F can follow a lead byte; any other byte after
   // it is a character of its own and is kept.
   const Case cases[] = {
-      {"a digit after it", "a?1b", "a\xC9" "1b"},
+      {"a digit after it", "a?1b",
+       "a\xC9"
+       "1b"},
       {"a blank after it", "? 设", "\xC9 \xC9\xE8"},
       {"DEL after it", "?\x7F", "\xC9\x7F"},
       {"a line end after it", "?\r\n", "\xC9\r\n"},

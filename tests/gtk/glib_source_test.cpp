@@ -13,15 +13,11 @@ namespace {
 // that does not exist.
 class GlibSourceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    handler_ = g_log_set_handler("GLib", G_LOG_LEVEL_CRITICAL, &CountCritical, &criticals_);
-  }
+  void SetUp() override { handler_ = g_log_set_handler("GLib", G_LOG_LEVEL_CRITICAL, &CountCritical, &criticals_); }
   void TearDown() override { g_log_remove_handler("GLib", handler_); }
   // One pass of the main loop: whatever is ready runs once.
   static void RunOnce() { g_main_context_iteration(nullptr, FALSE); }
-  static void CountCritical(const gchar*, GLogLevelFlags, const gchar*, gpointer count) {
-    ++*static_cast<int*>(count);
-  }
+  static void CountCritical(const gchar*, GLogLevelFlags, const gchar*, gpointer count) { ++*static_cast<int*>(count); }
 
   int criticals_ = 0;
   guint handler_ = 0;

@@ -19,8 +19,8 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/linux/settings/atomic_replace.h"
 #include "platform/linux/glib/gbk_text.h"
+#include "platform/linux/settings/atomic_replace.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -47,8 +47,8 @@ class ProfileFileOnDisk : public ::testing::Test {
   }
 
   std::size_t EntriesInFolder() {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder_),
-                                                  std::filesystem::directory_iterator()));
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()));
   }
 
   std::filesystem::path folder_;
@@ -272,8 +272,10 @@ TEST_F(ProfileFileOnDisk, SuccessfulWriteRemovesTemporaryFilesLeftByAKill) {
   const std::string stale[] = {"trnwk.dll.tmp-" + ended + "-0", "trnwk.dll.tmp-" + ended + "-17",
                                "trnwk.dll.tmp-" + own + "-99"};
   const std::string kept[] = {"trnwk.dll.tmp-" + alive + "-0",  // another copy writing right now
-                              "trnwk.dll.tmp-" + ended,         "trnwk.dll.tmp-" + ended + "-x",
-                              "trnwk.dll.tmp-x-0",              "other.dll.tmp-" + ended + "-0",
+                              "trnwk.dll.tmp-" + ended,
+                              "trnwk.dll.tmp-" + ended + "-x",
+                              "trnwk.dll.tmp-x-0",
+                              "other.dll.tmp-" + ended + "-0",
                               "trnwk.dll.bak"};
   for (const std::string& name : stale) Put(folder_ / name, "[Tarnwick]\r\n");
   for (const std::string& name : kept) Put(folder_ / name, "[Tarnwick]\r\n");
@@ -361,9 +363,8 @@ TEST_F(ProfileFileOnDisk, FirstWriteCreatesFolderFileAndSection) {
   ASSERT_TRUE(WriteProfileString(path, "Tarnwick", kWidth, "800"));
   EXPECT_EQ(Contents(path), "[Tarnwick]\r\n" + kState + "=0\r\n" + kWidth + "=800\r\n");
   // Nothing is left beside the file.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()),
-                          std::filesystem::directory_iterator()),
-            1);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(path.parent_path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(ProfileFileOnDisk, ReadGivesValueOrDefault) {

@@ -8,8 +8,8 @@
 namespace tarnwick::gtk {
 namespace {
 
-const std::string kWidth = "\xBF\xED\xB6\xC8";  // 宽度
-const std::string kState = "\xCE\xBB\xD6\xC3";  // 位置
+const std::string kWidth = "\xBF\xED\xB6\xC8";    // 宽度
+const std::string kState = "\xCE\xBB\xD6\xC3";    // 位置
 const std::string kSetting = "\xC9\xE8\xD6\xC3";  // 设置
 
 // A UTF-16 file: its byte-order mark, then the code units.
@@ -65,7 +65,10 @@ TEST(ProfileText, FindsValuesAsWindowsReadsThem) {
       {"value after first equals", "[s]\r\nkey=a=b\r\n", "s", "key", "a=b"},
       {"UTF-16LE", Utf16LittleEndian(u"[Tarnwick]\r\n宽度=800\r\n"), "Tarnwick", kWidth, "800"},
       {"UTF-16LE names fold ASCII case", Utf16LittleEndian(u"[tarnwick]\r\nKEY=1\r\n"), "TARNWICK", "key", "1"},
-      {"UTF-16LE case after a wide character", Utf16LittleEndian(u"[s]\r\n宽A=1\r\n"), "s", "\xBF\xED" "a", "1"},
+      {"UTF-16LE case after a wide character", Utf16LittleEndian(u"[s]\r\n宽A=1\r\n"), "s",
+       "\xBF\xED"
+       "a",
+       "1"},
       {"UTF-16LE value as GBK", Utf16LittleEndian(u"[s]\r\nkey=设置\r\n"), "s", "key", kSetting},
       {"UTF-16LE value GBK cannot hold", Utf16LittleEndian(u"[s]\r\nkey=a한🎮b\r\n"), "s", "key", "a??b"},
       {"UTF-16LE with CR line ends", Utf16LittleEndian(u"[s]\rkey=6\r"), "s", "key", "6"},
@@ -108,18 +111,16 @@ TEST(ProfileText, WritesAsWindowsWrites) {
       {"CR file: changed key", "[a]\rx=1\ry=2\r", "a", "x", "3", "[a]\rx=3\ry=2\r"},
       {"CR file: new key", "[a]\rx=1\r\r[b]\ry=2\r", "a", "z", "3", "[a]\rx=1\rz=3\r\r[b]\ry=2\r"},
       {"CR file: new key after a line without line end", "[a]\rx=1", "a", "y", "2", "[a]\rx=1\ry=2\r"},
-      {"CR file: new section", "[a]\rx=1\r", "Tarnwick", kState, "2",
-       "[a]\rx=1\r[Tarnwick]\r" + kState + "=2\r"},
-      {"UTF-16LE: changed key", Utf16LittleEndian(u"[Tarnwick]\r\n宽度=800\r\n位置=0\r\n"), "Tarnwick", kWidth,
-       "900", Utf16LittleEndian(u"[Tarnwick]\r\n宽度=900\r\n位置=0\r\n")},
-      {"UTF-16LE: foreign lines kept", Utf16LittleEndian(u"[한]\r\n🎮=\xD800x\r\n[Tarnwick]\r\n"), "Tarnwick",
-       "key", kSetting, Utf16LittleEndian(u"[한]\r\n🎮=\xD800x\r\n[Tarnwick]\r\nkey=设置\r\n")},
+      {"CR file: new section", "[a]\rx=1\r", "Tarnwick", kState, "2", "[a]\rx=1\r[Tarnwick]\r" + kState + "=2\r"},
+      {"UTF-16LE: changed key", Utf16LittleEndian(u"[Tarnwick]\r\n宽度=800\r\n位置=0\r\n"), "Tarnwick", kWidth, "900",
+       Utf16LittleEndian(u"[Tarnwick]\r\n宽度=900\r\n位置=0\r\n")},
+      {"UTF-16LE: foreign lines kept", Utf16LittleEndian(u"[한]\r\n🎮=\xD800x\r\n[Tarnwick]\r\n"), "Tarnwick", "key",
+       kSetting, Utf16LittleEndian(u"[한]\r\n🎮=\xD800x\r\n[Tarnwick]\r\nkey=设置\r\n")},
       {"UTF-16LE: new section", Utf16LittleEndian(u"[a]\r\nx=1"), "b", "y", "2",
        Utf16LittleEndian(u"[a]\r\nx=1\r\n[b]\r\ny=2\r\n")},
       {"UTF-16LE: odd last byte kept", Utf16LittleEndian(u"[a]\r\n") + "\x41", "a", "x", "1",
        Utf16LittleEndian(u"[a]\r\nx=1\r\n") + "\x41"},
-      {"UTF-16LE with CR line ends", Utf16LittleEndian(u"[a]\rx=1\r"), "a", "x", "2",
-       Utf16LittleEndian(u"[a]\rx=2\r")},
+      {"UTF-16LE with CR line ends", Utf16LittleEndian(u"[a]\rx=1\r"), "a", "x", "2", Utf16LittleEndian(u"[a]\rx=2\r")},
       {"UTF-16BE: new key", Utf16BigEndian(u"[Tarnwick]\r\n位置=0\r\n"), "Tarnwick", kWidth, "800",
        Utf16BigEndian(u"[Tarnwick]\r\n位置=0\r\n宽度=800\r\n")},
       {"UTF-8 mark: the section is new", "\xEF\xBB\xBF[a]\r\nx=1\r\n", "a", "x", "2",

@@ -1,10 +1,10 @@
 // Start-up, the event wiring and the window operations.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "program/wiring.h"
 #include "app/fatal_error.h"
 #include "app/keys.h"
+#include "program/wiring.h"
 #include "test_support.h"
 
 namespace tarnwick::testing {
@@ -125,8 +125,7 @@ TEST_P(FailedCreationTest, ShowsTheFatalBoxRunsNoHandlerAndExitsWithMinusOne) {
   EXPECT_THAT(platform.CallsStartingWith("ShowFatalError"),
               ElementsAre("ShowFatalError 错误 运行时出错!\r\n\r\n错误信息：载入启动窗口失败\r\n"));
   EXPECT_EQ(platform.calls.back(), "TearDownProcess");
-  for (const char* unexpected : {"RegisterHotKey", "ReadItem", "WriteItem",
-                                 "RunMessageLoop", "PostQuit", "SW_SHOW "}) {
+  for (const char* unexpected : {"RegisterHotKey", "ReadItem", "WriteItem", "RunMessageLoop", "PostQuit", "SW_SHOW "}) {
     EXPECT_THAT(platform.CallsStartingWith(unexpected), IsEmpty()) << unexpected;
   }
 }
@@ -140,20 +139,18 @@ INSTANTIATE_TEST_SUITE_P(Windows, FailedCreationTest,
 // clang-format on
 
 TEST(FatalError, AllocationFailureNamesTheBytesAskedFor) {
-  EXPECT_EQ(FatalErrorText(AllocationFailureError(10240)),
-            "运行时出错!\r\n\r\n错误信息：分配 10240 字节内存失败!\r\n");
+  EXPECT_EQ(FatalErrorText(AllocationFailureError(10240)), "运行时出错!\r\n\r\n错误信息：分配 10240 字节内存失败!\r\n");
   EXPECT_EQ(Text(kFatalErrorTitle), "\xB4\xED\xCE\xF3");  // 错误 in GBK
 }
 
 TEST(Wiring, HasExactlyTheProgramsSixRows) {
   std::vector<std::pair<UnitId, int>> rows;
   for (const Wiring& row : EventWiring()) rows.emplace_back(row.unit, row.event);
-  EXPECT_THAT(rows, ElementsAre(std::pair{UnitId::kMainWindow, kEventCreated},
-                                std::pair{UnitId::kMainWindow, kEventDestroying},
-                                std::pair{UnitId::kMainWindow, kEventSizeChanged},
-                                std::pair{UnitId::kMainWindow, kEventFirstActivated},
-                                std::pair{UnitId::kGameView, kEventTitleChanged},
-                                std::pair{UnitId::kHotkeyLabel, kEventFeedback}));
+  EXPECT_THAT(
+      rows, ElementsAre(
+                std::pair{UnitId::kMainWindow, kEventCreated}, std::pair{UnitId::kMainWindow, kEventDestroying},
+                std::pair{UnitId::kMainWindow, kEventSizeChanged}, std::pair{UnitId::kMainWindow, kEventFirstActivated},
+                std::pair{UnitId::kGameView, kEventTitleChanged}, std::pair{UnitId::kHotkeyLabel, kEventFeedback}));
 }
 
 struct MoveCase {
@@ -277,8 +274,7 @@ TEST(WindowState, CentringTruncatesTowardZeroAndSkipsAWindowAlreadyThere) {
   window.Move({}, {}, 801, 601);  // (700 - 801) / 2 = -50.5 and (500 - 601) / 2 = -50.5
   program.platform.calls.clear();
   window.SetState(1);
-  EXPECT_THAT(program.platform.CallsStartingWith("SetWindowPosition"),
-              ElementsAre("SetWindowPosition 0x101 -50 -50"));
+  EXPECT_THAT(program.platform.CallsStartingWith("SetWindowPosition"), ElementsAre("SetWindowPosition 0x101 -50 -50"));
 }
 
 TEST(WindowState, CentringComputesIn64Bits) {

@@ -91,8 +91,8 @@ TEST(GameView, AddressInsideANavigationEventIsTheEventsOwnNestedOnesIncluded) {
   platform.Navigate(MemoryPlatform::kViewHandle, "http://present.test/");
   platform.events().OnGameViewBeforeNavigate("http://outer.test/");
   platform.events().OnGameViewDocumentComplete("http://done.test/");
-  EXPECT_THAT(addressesSeen, ElementsAre("http://outer.test/", "http://inner.test/", "http://outer.test/",
-                                         "http://done.test/"));
+  EXPECT_THAT(addressesSeen,
+              ElementsAre("http://outer.test/", "http://inner.test/", "http://outer.test/", "http://done.test/"));
   EXPECT_EQ(app.gameView().Address(), "http://present.test/");
 }
 

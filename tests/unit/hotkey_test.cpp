@@ -29,7 +29,8 @@ TEST(BindHotkey, IdsCountFrom33001AndARefusalUsesUpItsId) {
   Application& app = *program.app;
   EXPECT_EQ(BindHotkey(app.platform(), app.hotkeyBinding(), 0x101, 0x102, 5, 65), 0u);
   EXPECT_EQ(BindHotkey(app.platform(), app.hotkeyBinding(), 0x777, 0x102, 0, 112), 33003u);
-  EXPECT_THAT(program.platform.calls, ElementsAre("RegisterHotKey 0x101 33002 3 65", "RegisterHotKey 0x777 33003 0 112"));
+  EXPECT_THAT(program.platform.calls,
+              ElementsAre("RegisterHotKey 0x101 33002 3 65", "RegisterHotKey 0x777 33003 0 112"));
   EXPECT_EQ(app.hotkeyBinding().highestId, 33003u);
 }
 
@@ -131,9 +132,7 @@ TEST(PromptForText, CaptionIsTheTitleWhenOneIsGiven) {
   }
 }
 
-TEST(PromptForText, DefaultCaptionIsGbk) {
-  EXPECT_EQ(Text(kPromptDefaultCaption), "\xC7\xEB\xCA\xE4\xC8\xEB\xA3\xBA");
-}
+TEST(PromptForText, DefaultCaptionIsGbk) { EXPECT_EQ(Text(kPromptDefaultCaption), "\xC7\xEB\xCA\xE4\xC8\xEB\xA3\xBA"); }
 
 }  // namespace
 }  // namespace tarnwick::testing

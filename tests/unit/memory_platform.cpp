@@ -26,8 +26,7 @@ std::string Hex(std::uintptr_t value) {
 bool SameName(const Text& a, const Text& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
 }
@@ -35,8 +34,8 @@ bool SameName(const Text& a, const Text& b) {
 }  // namespace
 
 std::string Describe(const Rect& rect) {
-  return std::to_string(rect.left) + " " + std::to_string(rect.top) + " " +
-         std::to_string(rect.Width()) + " " + std::to_string(rect.Height());
+  return std::to_string(rect.left) + " " + std::to_string(rect.top) + " " + std::to_string(rect.Width()) + " " +
+         std::to_string(rect.Height());
 }
 
 std::vector<std::string> MemoryPlatform::CallsStartingWith(const std::string& prefix) const {
@@ -171,9 +170,7 @@ void MemoryPlatform::ShowWindow(WindowHandle window, ShowCommand command) {
   Window& main = windows_[window];
   main.visible = true;
   switch (command) {
-    case ShowCommand::kShow:
-      Activate();
-      break;
+    case ShowCommand::kShow: Activate(); break;
     case ShowCommand::kShowNormal:
     case ShowCommand::kRestore:
       main.iconic = main.zoomed = false;
@@ -251,8 +248,7 @@ std::int16_t MemoryPlatform::KeyCodeOfCharacter(char character) {
   return -1;
 }
 
-Text MemoryPlatform::ReadItem(const Text& section, const Text& key, const Text& defaultText,
-                              std::size_t maxLength) {
+Text MemoryPlatform::ReadItem(const Text& section, const Text& key, const Text& defaultText, std::size_t maxLength) {
   Record("ReadItem " + section + " " + key + " \"" + defaultText + "\" " + std::to_string(maxLength));
   const Text* stored = StoredValue(section, key);
   Text value = stored ? *stored : defaultText;

@@ -20,9 +20,7 @@ struct ConversionCase {
 
 class TextToIntegerTest : public ::testing::TestWithParam<ConversionCase> {};
 
-TEST_P(TextToIntegerTest, GivesTheDefinedInteger) {
-  EXPECT_EQ(TextToInteger(GetParam().text), GetParam().value);
-}
+TEST_P(TextToIntegerTest, GivesTheDefinedInteger) { EXPECT_EQ(TextToInteger(GetParam().text), GetParam().value); }
 
 TEST_P(TextToIntegerTest, StoredAsTheLeftEdgeReachesTheWindowAtStartUp) {
   Program program;
@@ -110,7 +108,8 @@ TEST(Restore, StoredValuesReachTheWindowUnchanged) {
   program.Store("地址", "http://127.0.0.1:8000/游戏?a=1 b");
   program.Start(false);
   EXPECT_THAT(program.platform.CallsStartingWith(MainRect("")), ElementsAre(MainRect("100000 -40 0 250")));
-  EXPECT_THAT(program.platform.CallsStartingWith("Navigate"), ElementsAre("Navigate \"http://127.0.0.1:8000/游戏?a=1 b\""));
+  EXPECT_THAT(program.platform.CallsStartingWith("Navigate"),
+              ElementsAre("Navigate \"http://127.0.0.1:8000/游戏?a=1 b\""));
 }
 
 struct SaveCase {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "program/application.h"
 #include <gtest/gtest.h>
+#include "program/application.h"
 
 #include "memory_platform.h"
 
@@ -28,17 +28,11 @@ struct Program {
     platform.WriteItem("Tarnwick", key, value);
     platform.calls.clear();
   }
-  const Text* Stored(const Text& key) const {
-    return platform.StoredValue("Tarnwick", key);
-  }
+  const Text* Stored(const Text& key) const { return platform.StoredValue("Tarnwick", key); }
 };
 
-inline std::string MainRect(const std::string& geometry) {
-  return "MoveWindow 0x101 " + geometry;
-}
-inline std::string ViewRect(const std::string& geometry) {
-  return "MoveWindow 0x103 " + geometry;
-}
+inline std::string MainRect(const std::string& geometry) { return "MoveWindow 0x101 " + geometry; }
+inline std::string ViewRect(const std::string& geometry) { return "MoveWindow 0x103 " + geometry; }
 
 }  // namespace tarnwick::testing
 

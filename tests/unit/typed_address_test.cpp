@@ -46,12 +46,9 @@ TEST(TypedAddress, BrokenInputIsOneNoCharacterEach) {
     std::u32string characters;
   };
   const Case cases[] = {
-      {"cut short", "a\xE4\xB8z", {U'a', x, U'z'}},
-      {"never a lead byte", "a\xFFz", {U'a', x, U'z'}},
-      {"a lone continuation byte", "\x80", {x}},
-      {"overlong", "\xC0\xAF", {x}},
-      {"a surrogate", "\xED\xA0\x80", {x}},
-      {"beyond Unicode", "\xF4\x90\x80\x80", {x}},
+      {"cut short", "a\xE4\xB8z", {U'a', x, U'z'}}, {"never a lead byte", "a\xFFz", {U'a', x, U'z'}},
+      {"a lone continuation byte", "\x80", {x}},    {"overlong", "\xC0\xAF", {x}},
+      {"a surrogate", "\xED\xA0\x80", {x}},         {"beyond Unicode", "\xF4\x90\x80\x80", {x}},
   };
   for (const Case& c : cases) EXPECT_EQ(CharactersOfUtf8(c.utf8), c.characters) << c.name;
   EXPECT_EQ(CharactersOfUtf16(u"a\xD800"), (std::u32string{U'a', x}));

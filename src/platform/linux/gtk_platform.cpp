@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/linux/process/command_line.h"
 #include "platform/linux/glib/gbk_text.h"
-#include "platform/linux/window/gdk_monitors.h"
-#include "platform/linux/prompt/gtk_prompt.h"
-#include "platform/linux/process/process_setup.h"
-#include "platform/linux/rendering/rendering.h"
 #include "platform/linux/hotkey/virtual_keys.h"
 #include "platform/linux/hotkey/xtest_keyboard.h"
+#include "platform/linux/process/command_line.h"
+#include "platform/linux/process/process_setup.h"
+#include "platform/linux/prompt/gtk_prompt.h"
+#include "platform/linux/rendering/rendering.h"
+#include "platform/linux/window/gdk_monitors.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -23,7 +23,8 @@ namespace {
 void ShowFatalErrorBox(const std::string& title, const std::string& text) {
   // GTK's message dialogs no longer show their type's icon: the box is
   // built here, with the error icon beside the text.
-  GtkWidget* box = gtk_dialog_new_with_buttons(title.c_str(), nullptr, GTK_DIALOG_MODAL, "OK", GTK_RESPONSE_OK, nullptr);
+  GtkWidget* box =
+      gtk_dialog_new_with_buttons(title.c_str(), nullptr, GTK_DIALOG_MODAL, "OK", GTK_RESPONSE_OK, nullptr);
   gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
   gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
   GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
@@ -157,8 +158,8 @@ WindowHandle GtkPlatform::CreateWebView(WindowHandle parent, const Rect& rect) {
   webViewRect_ = rect;
   SetUnitSize(view, rect);
   gtk_layout_put(mainWindow_->layout(), view, rect.left, rect.top);
-  pageFullscreen_ = std::make_unique<PageFullscreen>(WEBKIT_WEB_VIEW(view),
-                                                     [this] { mainWindow_->PageRequestsFullscreen(); });
+  pageFullscreen_ =
+      std::make_unique<PageFullscreen>(WEBKIT_WEB_VIEW(view), [this] { mainWindow_->PageRequestsFullscreen(); });
   // The keyboard focus goes to the browser whenever the window gets it.
   gtk_widget_grab_focus(view);
   return kWebViewHandle;

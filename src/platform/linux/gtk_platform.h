@@ -21,17 +21,17 @@
 #include <vector>
 
 #include "platform/linux/glib/gobject_ptr.h"
-#include "platform/linux/window/gtk_main_window.h"
-#include "platform/linux/webview/page_fullscreen.h"
-#include "platform/linux/rendering/rendering.h"
-#include "platform/linux/session/session_end_watch.h"
-#include "platform/linux/webview/webkit_view.h"
 #include "platform/linux/hotkey/hotkey_press_merge.h"
 #include "platform/linux/hotkey/hotkey_presses.h"
 #include "platform/linux/hotkey/portal_shortcut.h"
 #include "platform/linux/hotkey/prompt_command.h"
 #include "platform/linux/hotkey/x11_hotkey.h"
+#include "platform/linux/rendering/rendering.h"
+#include "platform/linux/session/session_end_watch.h"
 #include "platform/linux/settings/xdg_settings.h"
+#include "platform/linux/webview/page_fullscreen.h"
+#include "platform/linux/webview/webkit_view.h"
+#include "platform/linux/window/gtk_main_window.h"
 #include "platform/platform.h"
 
 namespace tarnwick::gtk {

@@ -1,8 +1,8 @@
 // Tarnwick on Linux: the program's core on GTK, WebKitGTK and X11.
-#include "program/application.h"
-#include "platform/linux/process/command_line.h"
 #include "platform/linux/gtk_platform.h"
 #include "platform/linux/hotkey/prompt_command.h"
+#include "platform/linux/process/command_line.h"
+#include "program/application.h"
 
 int main(int argc, char** argv) {
   // The program itself takes no arguments; given any, it only answers them.

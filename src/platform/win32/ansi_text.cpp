@@ -48,9 +48,7 @@ Text WideToAnsi(const wchar_t* wide, std::size_t length) {
   return result;
 }
 
-Text BstrToAnsi(BSTR text) {
-  return text == nullptr ? Text{} : WideToAnsi(text, wcsnlen(text, SysStringLen(text)));
-}
+Text BstrToAnsi(BSTR text) { return text == nullptr ? Text{} : WideToAnsi(text, wcsnlen(text, SysStringLen(text))); }
 
 std::wstring AnsiToWide(const Text& text) {
   if (text.empty()) return {};

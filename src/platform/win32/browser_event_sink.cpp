@@ -37,18 +37,17 @@ VARIANT_BOOL* CancelArgument(const DISPPARAMS& parameters, UINT position) {
 }
 
 // Declared positions of the arguments the program reads.
-constexpr UINT kBeforeNavigateUrl = 1;     // (pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel)
+constexpr UINT kBeforeNavigateUrl = 1;  // (pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel)
 constexpr UINT kBeforeNavigateCancel = 6;
-constexpr UINT kCompleteUrl = 1;           // NavigateComplete2 and DocumentComplete: (pDisp, URL)
-constexpr UINT kTextOfChange = 0;          // StatusTextChange and TitleChange: (Text)
-constexpr UINT kNewWindowCancel = 1;       // NewWindow2: (ppDisp, Cancel)
+constexpr UINT kCompleteUrl = 1;      // NavigateComplete2 and DocumentComplete: (pDisp, URL)
+constexpr UINT kTextOfChange = 0;     // StatusTextChange and TitleChange: (Text)
+constexpr UINT kNewWindowCancel = 1;  // NewWindow2: (ppDisp, Cancel)
 
 }  // namespace
 
 HRESULT STDMETHODCALLTYPE BrowserEventSink::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) ||
-      IsEqualIID(iid, DIID_DWebBrowserEvents2)) {
+  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, DIID_DWebBrowserEvents2)) {
     *object = static_cast<IDispatch*>(this);
     AddRef();
     return S_OK;
@@ -76,12 +75,10 @@ HRESULT STDMETHODCALLTYPE BrowserEventSink::GetTypeInfo(UINT, LCID, ITypeInfo** 
   return E_NOTIMPL;
 }
 
-HRESULT STDMETHODCALLTYPE BrowserEventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
-  return E_NOTIMPL;
-}
+HRESULT STDMETHODCALLTYPE BrowserEventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
 
-HRESULT STDMETHODCALLTYPE BrowserEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters,
-                                                   VARIANT*, EXCEPINFO*, UINT*) {
+HRESULT STDMETHODCALLTYPE BrowserEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*,
+                                                   EXCEPINFO*, UINT*) {
   if (parameters == nullptr) return S_OK;
   // A handler may close the window, and the teardown releases this sink;
   // it stays alive until the event is over.
@@ -102,18 +99,10 @@ void BrowserEventSink::Dispatch(DISPID id, const DISPPARAMS& parameters) {
       if (!goAhead && cancel != nullptr) *cancel = VARIANT_TRUE;
       break;
     }
-    case DISPID_NAVIGATECOMPLETE2:
-      events->OnGameViewNavigateComplete(TextArgument(parameters, kCompleteUrl));
-      break;
-    case DISPID_DOCUMENTCOMPLETE:
-      events->OnGameViewDocumentComplete(TextArgument(parameters, kCompleteUrl));
-      break;
-    case DISPID_STATUSTEXTCHANGE:
-      events->OnGameViewStatusTextChanged(TextArgument(parameters, kTextOfChange));
-      break;
-    case DISPID_TITLECHANGE:
-      events->OnGameViewTitleChanged(TextArgument(parameters, kTextOfChange));
-      break;
+    case DISPID_NAVIGATECOMPLETE2: events->OnGameViewNavigateComplete(TextArgument(parameters, kCompleteUrl)); break;
+    case DISPID_DOCUMENTCOMPLETE: events->OnGameViewDocumentComplete(TextArgument(parameters, kCompleteUrl)); break;
+    case DISPID_STATUSTEXTCHANGE: events->OnGameViewStatusTextChanged(TextArgument(parameters, kTextOfChange)); break;
+    case DISPID_TITLECHANGE: events->OnGameViewTitleChanged(TextArgument(parameters, kTextOfChange)); break;
     case DISPID_NEWWINDOW2: {
       // Allowed, and no browser is supplied: ppDisp is left as it came.
       const bool allowed = events->OnGameViewNewWindow();
@@ -121,8 +110,7 @@ void BrowserEventSink::Dispatch(DISPID id, const DISPPARAMS& parameters) {
       if (!allowed && cancel != nullptr) *cancel = VARIANT_TRUE;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

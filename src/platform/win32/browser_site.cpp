@@ -65,8 +65,7 @@ HRESULT STDMETHODCALLTYPE BrowserSite::OnInPlaceActivate() { return S_OK; }
 HRESULT STDMETHODCALLTYPE BrowserSite::OnUIActivate() { return S_OK; }
 
 HRESULT STDMETHODCALLTYPE BrowserSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document,
-                                                        LPRECT position, LPRECT clip,
-                                                        LPOLEINPLACEFRAMEINFO info) {
+                                                        LPRECT position, LPRECT clip, LPOLEINPLACEFRAMEINFO info) {
   if (frame == nullptr || document == nullptr || position == nullptr || clip == nullptr || info == nullptr) {
     return E_POINTER;
   }

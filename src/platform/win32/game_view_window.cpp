@@ -48,15 +48,12 @@ LRESULT GameViewWindow::Handle(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_SETFOCUS:
       if (browser_) browser_->Focus();
       return 0;
-    case WM_DESTROY:
-      browser_.reset();
-      return 0;
+    case WM_DESTROY: browser_.reset(); return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrA(window, GWLP_USERDATA, 0);
       window_.release();
       return DefWindowProcA(window, message, wParam, lParam);
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 

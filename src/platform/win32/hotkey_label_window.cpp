@@ -13,11 +13,10 @@ constexpr UINT_PTR kSubclassId = 1;
 
 }  // namespace
 
-std::unique_ptr<HotkeyLabelWindow> HotkeyLabelWindow::Create(HWND parent, const Rect& rect,
-                                                             Win32Platform& platform) {
+std::unique_ptr<HotkeyLabelWindow> HotkeyLabelWindow::Create(HWND parent, const Rect& rect, Win32Platform& platform) {
   std::unique_ptr<HotkeyLabelWindow> label(new HotkeyLabelWindow(platform));
-  HWND window = CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_LEFT, rect.left, rect.top, rect.Width(),
-                                rect.Height(), parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window = CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_LEFT, rect.left, rect.top, rect.Width(), rect.Height(),
+                                parent, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (window == nullptr) return nullptr;
   label->window_.reset(window);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);

@@ -2,8 +2,8 @@
 // (Application::Run); this file only puts the Win32 platform under it.
 #include <windows.h>
 
-#include "program/application.h"
 #include "platform/win32/win32_platform.h"
+#include "program/application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   tarnwick::win32::Win32Platform platform;

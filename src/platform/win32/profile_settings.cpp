@@ -18,8 +18,7 @@ std::optional<Text> SystemDirectory() {
 
 }  // namespace
 
-Text ProfileSettings::ReadItem(const Text& section, const Text& key, const Text& defaultText,
-                               std::size_t maxLength) {
+Text ProfileSettings::ReadItem(const Text& section, const Text& key, const Text& defaultText, std::size_t maxLength) {
   const Text path = ComposeSettingsPath(SystemDirectory());
   // The buffer holds the value and its terminating NUL; an empty default is
   // passed as no default at all.

@@ -27,9 +27,7 @@ INT_PTR CALLBACK PromptDialog::Procedure(HWND dialog, UINT message, WPARAM wPara
 
 INT_PTR PromptDialog::Handle(HWND dialog, UINT message, WPARAM wParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      Initialize(dialog);
-      return FALSE;  // the focus has been set
+    case WM_INITDIALOG: Initialize(dialog); return FALSE;  // the focus has been set
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: {
@@ -42,14 +40,10 @@ INT_PTR PromptDialog::Handle(HWND dialog, UINT message, WPARAM wParam) {
           EndDialog(dialog, IDOK);
           return TRUE;
         }
-        case IDCANCEL:
-          EndDialog(dialog, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
+        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+        default: return FALSE;
       }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

@@ -70,7 +70,8 @@ int Win32Platform::RunMessageLoop() {
     // the arrows and the editing keys reach the page.
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST && gameView_ && gameView_->handle() &&
         (message.hwnd == gameView_->handle() || IsChild(gameView_->handle(), message.hwnd))) {
-      if (WebBrowserHost* browser = gameView_->browser(); browser != nullptr && browser->TranslateAccelerator(message)) {
+      if (WebBrowserHost* browser = gameView_->browser();
+          browser != nullptr && browser->TranslateAccelerator(message)) {
         continue;
       }
     }

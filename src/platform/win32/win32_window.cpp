@@ -1,8 +1,8 @@
 #include "platform/win32/win32_window.h"
 
-#include "platform/win32/window_procedure.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_procedure.h"
 
 namespace tarnwick::win32 {
 namespace {
@@ -27,8 +27,7 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
 // The program's icon at one of its two sizes; shared icons belong to the
 // system, which frees them with the process.
 HICON LoadProgramIcon(HINSTANCE instance, int size) {
-  return static_cast<HICON>(
-      LoadImageA(instance, MAKEINTRESOURCEA(kIconProgram), IMAGE_ICON, size, size, LR_SHARED));
+  return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(kIconProgram), IMAGE_ICON, size, size, LR_SHARED));
 }
 
 // The first child, in tab order, that is visible, enabled and a tab stop.
@@ -73,14 +72,11 @@ LRESULT Win32Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (events != nullptr) events->OnMainWindowActivated(active);
       return result;
     }
-    case WM_SETFOCUS:
-      RestoreFocus(window);
-      return 0;
+    case WM_SETFOCUS: RestoreFocus(window); return 0;
     case WM_CLOSE:
       if (events == nullptr || events->OnMainWindowCloseQuery()) ::DestroyWindow(window);
       return 0;
-    case WM_QUERYENDSESSION:
-      return events == nullptr || events->OnMainWindowCloseQuery() ? TRUE : FALSE;
+    case WM_QUERYENDSESSION: return events == nullptr || events->OnMainWindowCloseQuery() ? TRUE : FALSE;
     case WM_ENDSESSION:
       // The session ends: the window is saved and closed as at a close,
       // before the system ends the process.
@@ -95,8 +91,7 @@ LRESULT Win32Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (events != nullptr) events->OnMainWindowDestroyed();
       return DefWindowProcA(window, message, wParam, lParam);
     }
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
 

@@ -9,19 +9,19 @@
 //
 // Usage: event_driver URL, where URL is served on 127.0.0.1. Prints one line
 // per check ("ok ..." or "FAIL ...") and exits with the number of failures.
-#include <windows.h>
 #include <exdisp.h>
 #include <exdispid.h>
 #include <oleauto.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "program/application.h"
 #include "platform/win32/ansi_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_handle.h"
+#include "program/application.h"
 
 namespace {
 
@@ -119,8 +119,7 @@ class Event {
   HRESULT SendTo(IDispatch* sink) {
     std::vector<VARIANT> reversed(arguments_.rbegin(), arguments_.rend());
     DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    return sink->Invoke(id_, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr,
-                        nullptr);
+    return sink->Invoke(id_, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
   }
 
  private:
@@ -167,7 +166,7 @@ class Recorder final : public tarnwick::PlatformEvents {
 
 // GBK bytes of the texts the checks expect.
 const Text kSuffix = "\xA1\xAA\xA1\xAATarnwick Ctrl+F1\xC9\xE8\xD6\xC3";  // ——Tarnwick Ctrl+F1设置
-const Text kGame = "\xD3\xCE\xCF\xB7";                                   // 游戏
+const Text kGame = "\xD3\xCE\xCF\xB7";                                    // 游戏
 const std::wstring kGameWide = L"\x6E38\x620F";
 // Thai ก and Arabic ب: code page 936 has neither.
 const std::wstring kForeignWide = L"\x0E01\x0628";
@@ -206,8 +205,15 @@ void CheckSinkDecoding() {
   for (bool allow : {true, false}) {
     recorder.allowNavigation = allow;
     VARIANT_BOOL cancel = VARIANT_FALSE;
-    Event(DISPID_BEFORENAVIGATE2).Dispatch(nullptr).BstrByReference(L"http://127.0.0.1/next").Empty().Empty()
-        .Empty().Empty().BoolOut(&cancel).SendTo(sink);
+    Event(DISPID_BEFORENAVIGATE2)
+        .Dispatch(nullptr)
+        .BstrByReference(L"http://127.0.0.1/next")
+        .Empty()
+        .Empty()
+        .Empty()
+        .Empty()
+        .BoolOut(&cancel)
+        .SendTo(sink);
     Check("BeforeNavigate2 hands on its address", recorder.Last(), "BeforeNavigate http://127.0.0.1/next");
     Check(allow ? "an allowed navigation is not cancelled" : "a refused navigation is cancelled",
           cancel == VARIANT_TRUE ? "cancelled" : "goes ahead", allow ? "goes ahead" : "cancelled");
@@ -262,14 +268,18 @@ void CheckPlacement() {
     POINT placed;
   };
   const Case cases[] = {
-      {"a window at 100000, 100000 comes into the work area's corner", {100000, 100000, 100800, 100600},
+      {"a window at 100000, 100000 comes into the work area's corner",
+       {100000, 100000, 100800, 100600},
        {work.right - 800, work.bottom - 600}},
       {"a window at the most a 32-bit position holds comes into the work area",
-       {INT32_MAX - 800, INT32_MAX - 600, INT32_MAX, INT32_MAX}, {work.right - 800, work.bottom - 600}},
+       {INT32_MAX - 800, INT32_MAX - 600, INT32_MAX, INT32_MAX},
+       {work.right - 800, work.bottom - 600}},
       {"a window at the least a 32-bit position holds comes into the work area",
-       {INT32_MIN, INT32_MIN, INT32_MIN + 800, INT32_MIN + 600}, {work.left, work.top}},
+       {INT32_MIN, INT32_MIN, INT32_MIN + 800, INT32_MIN + 600},
+       {work.left, work.top}},
       {"a window with part of its title bar on the screen stays where it is",
-       {-790, screenBottom - 10, 10, screenBottom + 590}, {-790, screenBottom - 10}},
+       {-790, screenBottom - 10, 10, screenBottom + 590},
+       {-790, screenBottom - 10}},
   };
   for (const Case& c : cases) {
     const tarnwick::WindowHandle main = platform.CreateMainWindow({50, 50, 850, 650}, "placement");
@@ -340,8 +350,7 @@ void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   Check("after a navigation the browser reports the address", location, target);
   Event(DISPID_NAVIGATECOMPLETE2).Dispatch(nullptr).BstrByReference(L"http://127.0.0.1/other").SendTo(sink);
   Event(DISPID_DOCUMENTCOMPLETE).Dispatch(nullptr).BstrByReference(L"http://127.0.0.1/other").SendTo(sink);
-  Check("outside the navigation events the address is the browser's LocationURL", app.gameView().Address(),
-        location);
+  Check("outside the navigation events the address is the browser's LocationURL", app.gameView().Address(), location);
 
   VARIANT_BOOL cancel = VARIANT_FALSE;
   IDispatch* newBrowser = nullptr;

@@ -24,11 +24,10 @@ namespace {
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
   std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
   return result;
 }
 
@@ -36,10 +35,14 @@ std::string Utf8(const std::wstring& text) {
 std::string Escaped(const std::wstring& text) {
   std::string out;
   for (char c : Utf8(text)) {
-    if (c == '\\') out += "\\\\";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else out += c;
+    if (c == '\\')
+      out += "\\\\";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
   }
   return out;
 }
@@ -47,8 +50,7 @@ std::string Escaped(const std::wstring& text) {
 std::wstring TextOf(HWND window) {
   wchar_t buffer[4096] = {};
   // WM_GETTEXT reads a control's text in another process as well.
-  SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000,
-                      nullptr);
+  SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000, nullptr);
   return buffer;
 }
 
@@ -86,14 +88,14 @@ int Window(const std::wstring& title) {
   placement.length = sizeof placement;
   GetWindowPlacement(window, &placement);
   PrintRect("normal", placement.rcNormalPosition);
-  std::printf("iconic %d\nzoomed %d\nvisible %d\nforeground %d\n", IsIconic(window) ? 1 : 0,
-              IsZoomed(window) ? 1 : 0, IsWindowVisible(window) ? 1 : 0, GetForegroundWindow() == window ? 1 : 0);
+  std::printf("iconic %d\nzoomed %d\nvisible %d\nforeground %d\n", IsIconic(window) ? 1 : 0, IsZoomed(window) ? 1 : 0,
+              IsWindowVisible(window) ? 1 : 0, GetForegroundWindow() == window ? 1 : 0);
   for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
     GetWindowRect(child, &rect);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
-    std::printf("child %s %d 0x%08lx %ld %ld %ld %ld %s\n", Utf8(ClassOf(child)).c_str(),
-                GetDlgCtrlID(child), static_cast<unsigned long>(GetWindowLongW(child, GWL_STYLE)), rect.left,
-                rect.top, rect.right, rect.bottom, Escaped(TextOf(child)).c_str());
+    std::printf("child %s %d 0x%08lx %ld %ld %ld %ld %s\n", Utf8(ClassOf(child)).c_str(), GetDlgCtrlID(child),
+                static_cast<unsigned long>(GetWindowLongW(child, GWL_STYLE)), rect.left, rect.top, rect.right,
+                rect.bottom, Escaped(TextOf(child)).c_str());
   }
   return 0;
 }
@@ -141,9 +143,8 @@ LRESULT CALLBACK KeyboardHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     const bool up = wParam == WM_KEYUP || wParam == WM_SYSKEYUP;
-    std::printf("key %s 0x%02lx scan %lu injected %d extra %lu\n", up ? "up" : "down", key->vkCode,
-                key->scanCode, (key->flags & LLKHF_INJECTED) ? 1 : 0,
-                static_cast<unsigned long>(key->dwExtraInfo));
+    std::printf("key %s 0x%02lx scan %lu injected %d extra %lu\n", up ? "up" : "down", key->vkCode, key->scanCode,
+                (key->flags & LLKHF_INJECTED) ? 1 : 0, static_cast<unsigned long>(key->dwExtraInfo));
     std::fflush(stdout);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -176,11 +177,16 @@ int main() {
   const std::wstring command = arguments[1];
   const std::wstring argument = arguments[2];
   int result = 2;
-  if (command == L"window") result = Window(argument);
-  else if (command == L"type") result = Type(argument);
-  else if (command == L"paste") result = Paste(argument);
-  else if (command == L"texts") result = Texts(argument);
-  else if (command == L"keys") result = Keys(_wtoi(argument.c_str()));
+  if (command == L"window")
+    result = Window(argument);
+  else if (command == L"type")
+    result = Type(argument);
+  else if (command == L"paste")
+    result = Paste(argument);
+  else if (command == L"texts")
+    result = Texts(argument);
+  else if (command == L"keys")
+    result = Keys(_wtoi(argument.c_str()));
   std::fflush(stdout);
   LocalFree(arguments);
   return result;

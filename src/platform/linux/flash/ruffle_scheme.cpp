@@ -8,9 +8,9 @@
 #include <string>
 
 #include "flash_detector.h"
+#include "platform/linux/flash/ruffle_files.h"
 #include "platform/linux/glib/gobject_ptr.h"
 #include "platform/linux/process/process_setup.h"
-#include "platform/linux/flash/ruffle_files.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -85,15 +85,14 @@ void DeleteServedFolder(gpointer data) { delete static_cast<ServedFolder*>(data)
 void PlayFlashWithRuffle(WebKitWebContext* context, WebKitWebView* view) {
   std::optional<ServedFolder> found = FindRuffle();
   if (!found) return;
-  webkit_web_context_register_uri_scheme(context, kRuffleScheme, &OnRuffleRequest,
-                                         new ServedFolder(std::move(*found)), &DeleteServedFolder);
+  webkit_web_context_register_uri_scheme(context, kRuffleScheme, &OnRuffleRequest, new ServedFolder(std::move(*found)),
+                                         &DeleteServedFolder);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, kRuffleScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kRuffleScheme);
 
-  WebKitUserScript* detector =
-      webkit_user_script_new(kFlashDetector, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* detector = webkit_user_script_new(kFlashDetector, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), detector);
   webkit_user_script_unref(detector);
 }

@@ -35,8 +35,7 @@ std::size_t Utf8CharacterLength(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
   std::size_t length = 1;
-  while (length < announced && length < text.size() &&
-         (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+  while (length < announced && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
     ++length;
   }
   return length;
@@ -83,13 +82,9 @@ std::string Convert(std::string_view input, const char* to, const char* from,
 
 }  // namespace
 
-std::string GbkFromUtf8(std::string_view utf8) {
-  return Convert(utf8, "GBK", "UTF-8", Utf8CharacterLength);
-}
+std::string GbkFromUtf8(std::string_view utf8) { return Convert(utf8, "GBK", "UTF-8", Utf8CharacterLength); }
 
-std::string Utf8FromGbk(std::string_view gbk) {
-  return Convert(gbk, "UTF-8", "GBK", GbkCharacterLength);
-}
+std::string Utf8FromGbk(std::string_view gbk) { return Convert(gbk, "UTF-8", "GBK", GbkCharacterLength); }
 
 std::string GbkAddressFromUtf8(std::string_view utf8) {
   Converter converter("GBK", "UTF-8");

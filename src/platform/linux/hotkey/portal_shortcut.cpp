@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/linux/process/command_line.h"
 #include "platform/linux/hotkey/virtual_keys.h"
+#include "platform/linux/process/command_line.h"
 #include "platform/platform.h"
 
 namespace tarnwick::gtk {
@@ -121,9 +121,9 @@ void PortalShortcut::OnSessionCreated(GDBusConnection*, const gchar*, const gcha
 
 void PortalShortcut::BindShortcut() {
   // Presses count from the moment the desktop may send them.
-  activatedSubscription_ =
-      g_dbus_connection_signal_subscribe(bus_.get(), kPortalName, kShortcutsInterface, "Activated", kPortalPath,
-                                         nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &PortalShortcut::OnActivated, this, nullptr);
+  activatedSubscription_ = g_dbus_connection_signal_subscribe(bus_.get(), kPortalName, kShortcutsInterface, "Activated",
+                                                              kPortalPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                              &PortalShortcut::OnActivated, this, nullptr);
   responseSubscription_ = SubscribeResponse(kBindToken, &PortalShortcut::OnShortcutBound);
   GVariantBuilder properties;
   g_variant_builder_init(&properties, G_VARIANT_TYPE_VARDICT);
@@ -164,9 +164,8 @@ void PortalShortcut::OnActivated(GDBusConnection*, const gchar*, const gchar*, c
 // --- The portal's calls --------------------------------------------------
 
 void PortalShortcut::CallPortal(const char* interface, const char* method, GVariant* parameters) {
-  g_dbus_connection_call(bus_.get(), kPortalName, kPortalPath, interface, method, parameters,
-                         G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(),
-                         &PortalShortcut::OnCallAnswered, this);
+  g_dbus_connection_call(bus_.get(), kPortalName, kPortalPath, interface, method, parameters, G_VARIANT_TYPE("(o)"),
+                         G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), &PortalShortcut::OnCallAnswered, this);
 }
 
 void PortalShortcut::OnCallAnswered(GObject* source, GAsyncResult* result, gpointer self) noexcept {

@@ -60,9 +60,8 @@ class PortalShortcut {
   static void OnShortcutBound(GDBusConnection* connection, const gchar* sender, const gchar* path,
                               const gchar* interface, const gchar* signal, GVariant* parameters,
                               gpointer self) noexcept;
-  static void OnActivated(GDBusConnection* connection, const gchar* sender, const gchar* path,
-                          const gchar* interface, const gchar* signal, GVariant* parameters,
-                          gpointer self) noexcept;
+  static void OnActivated(GDBusConnection* connection, const gchar* sender, const gchar* path, const gchar* interface,
+                          const gchar* signal, GVariant* parameters, gpointer self) noexcept;
 
   // Calls a method of the portal; a call that fails (no portal, no such
   // interface) gives up.

@@ -16,8 +16,10 @@ constexpr char kInterface[] = TARNWICK_APP_ID ".Prompt";
 std::string ObjectPath() {
   std::string path = std::string("/") + kBusName;
   for (char& c : path) {
-    if (c == '.') c = '/';
-    else if (!g_ascii_isalnum(c) && c != '/') c = '_';
+    if (c == '.')
+      c = '/';
+    else if (!g_ascii_isalnum(c) && c != '/')
+      c = '_';
   }
   return path;
 }
@@ -46,8 +48,8 @@ void PromptCommandService::OnBusAcquired(GDBusConnection* connection, const gcha
   auto* service = static_cast<PromptCommandService*>(self);
   static const GDBusInterfaceVTable vtable = {&PromptCommandService::OnMethodCall, nullptr, nullptr, {}};
   g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(Introspection().c_str(), nullptr);
-  service->registrationId_ =
-      g_dbus_connection_register_object(connection, ObjectPath().c_str(), node->interfaces[0], &vtable, self, nullptr, nullptr);
+  service->registrationId_ = g_dbus_connection_register_object(connection, ObjectPath().c_str(), node->interfaces[0],
+                                                               &vtable, self, nullptr, nullptr);
   if (service->registrationId_ != 0) service->connection_ = GObjectPtr<GDBusConnection>::Share(connection);
 }
 
@@ -61,9 +63,9 @@ void PromptCommandService::OnMethodCall(GDBusConnection*, const gchar*, const gc
 bool AskRunningCopyForPrompt() {
   g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (bus == nullptr) return false;
-  g_autoptr(GVariant) reply = g_dbus_connection_call_sync(bus, kBusName, ObjectPath().c_str(), kInterface, "Open", nullptr,
-                                                          G_VARIANT_TYPE_UNIT, G_DBUS_CALL_FLAGS_NO_AUTO_START,
-                                                          kCallTimeoutMilliseconds, nullptr, nullptr);
+  g_autoptr(GVariant) reply =
+      g_dbus_connection_call_sync(bus, kBusName, ObjectPath().c_str(), kInterface, "Open", nullptr, G_VARIANT_TYPE_UNIT,
+                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMilliseconds, nullptr, nullptr);
   return reply != nullptr;
 }
 

@@ -33,9 +33,9 @@ class PromptCommandService {
 
  private:
   static void OnBusAcquired(GDBusConnection* connection, const gchar* name, gpointer self) noexcept;
-  static void OnMethodCall(GDBusConnection* connection, const gchar* sender, const gchar* path,
-                           const gchar* interface, const gchar* method, GVariant* parameters,
-                           GDBusMethodInvocation* invocation, gpointer self) noexcept;
+  static void OnMethodCall(GDBusConnection* connection, const gchar* sender, const gchar* path, const gchar* interface,
+                           const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+                           gpointer self) noexcept;
 
   std::function<void()> onRequest_;
   guint ownerId_ = 0;

@@ -23,12 +23,12 @@ constexpr int kNoRunningCopy = 1;
 struct Texts {
   const char* help;
   const char* version;
-  const char* unknownOption;    // the option follows, then `closing`
+  const char* unknownOption;  // the option follows, then `closing`
   const char* unexpectedArgument;
   const char* closing;
-  const char* writeError;       // the system's reason follows
+  const char* writeError;  // the system's reason follows
   const char* displayUnset;
-  const char* displayFailed;    // DISPLAY's value follows, then `displayClosing`
+  const char* displayFailed;  // DISPLAY's value follows, then `displayClosing`
   const char* displayClosing;
   const char* noRunningCopy;
 };
@@ -111,13 +111,9 @@ constexpr Texts kChinese = {
 };
 // clang-format on
 
-const Texts& TextsIn(MessageLanguage language) {
-  return language == MessageLanguage::kChinese ? kChinese : kEnglish;
-}
+const Texts& TextsIn(MessageLanguage language) { return language == MessageLanguage::kChinese ? kChinese : kEnglish; }
 
-bool IsCLocale(std::string_view locale) {
-  return locale == "C" || locale == "POSIX" || locale.starts_with("C.");
-}
+bool IsCLocale(std::string_view locale) { return locale == "C" || locale == "POSIX" || locale.starts_with("C."); }
 
 // The language of one locale or $LANGUAGE entry, when we have texts in it.
 std::optional<MessageLanguage> LanguageOf(std::string_view name) {
@@ -182,7 +178,8 @@ CommandLineAnswer AnswerArguments(const std::vector<std::string_view>& arguments
   const std::string_view first = arguments.empty() ? std::string_view() : arguments.front();
   if (first == "--help") return {0, texts.help, {}};
   if (first == "--version") return {0, texts.version, {}};
-  if (first == "--prompt") return runningCopyPrompted ? CommandLineAnswer{} : CommandLineAnswer{kNoRunningCopy, {}, texts.noRunningCopy};
+  if (first == "--prompt")
+    return runningCopyPrompted ? CommandLineAnswer{} : CommandLineAnswer{kNoRunningCopy, {}, texts.noRunningCopy};
   const char* opening = first.starts_with("-") ? texts.unknownOption : texts.unexpectedArgument;
   return {kUsageError, {}, std::string(opening).append(first).append(texts.closing)};
 }

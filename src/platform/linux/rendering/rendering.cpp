@@ -67,9 +67,9 @@ void PrepareSoftwareRendering() {
   // for one (it stays in the web process, for WebGL). A setting the user made
   // wins.
   // The only thread still: the choice calls this before any other starts.
-  setenv("GDK_GL", "disable", 0);                                // NOLINT(concurrency-mt-unsafe)
-  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);              // NOLINT(concurrency-mt-unsafe)
-  setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);       // NOLINT(concurrency-mt-unsafe)
+  setenv("GDK_GL", "disable", 0);                           // NOLINT(concurrency-mt-unsafe)
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);         // NOLINT(concurrency-mt-unsafe)
+  setenv("WEBKIT_WEB_RENDER_DEVICE_FILE", "/dev/null", 0);  // NOLINT(concurrency-mt-unsafe)
 }
 
 }  // namespace

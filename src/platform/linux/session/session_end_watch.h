@@ -22,8 +22,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/linux/session/xsmp_client.h"
 #include "platform/linux/glib/glib_source.h"
+#include "platform/linux/session/xsmp_client.h"
 
 namespace tarnwick::gtk {
 

@@ -65,8 +65,8 @@ std::unique_ptr<XsmpClient> XsmpClient::Connect(std::function<void()> sessionEnd
   char error[256] = {};
   client->connection_ = SmcOpenConnection(
       nullptr, client.get(), SmProtoMajor, SmProtoMinor,
-      SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask | SmcShutdownCancelledProcMask,
-      &callbacks, nullptr, &clientId, sizeof error, error);
+      SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask | SmcShutdownCancelledProcMask, &callbacks,
+      nullptr, &clientId, sizeof error, error);
   std::free(clientId);
   if (client->connection_ == nullptr) return nullptr;
   SetProperties(client->connection_);

@@ -87,8 +87,8 @@ int CreateTemporaryFileBeside(const std::string& path, std::optional<mode_t> mod
   temporaryPath = path + std::string(kTemporaryMarker) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   // The umask can only take permissions away; the exact mode is set before
   // the file holds anything.
-  const int descriptor = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                mode ? *mode & 0777 : 0666);
+  const int descriptor =
+      ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? *mode & 0777 : 0666);
   if (descriptor < 0) return -1;
   if (mode && ::fchmod(descriptor, *mode) != 0) {
     ::close(descriptor);

@@ -136,8 +136,7 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
   const auto change = PlanProfileChange(SourceFrom(existing.get()), section, key, value);
   if (!change) return false;
   return ReplaceFileAtomically(
-      *target,
-      [&](const ProfileSink& sink) { return ApplyProfileChange(*change, SourceFrom(existing.get()), sink); },
+      *target, [&](const ProfileSink& sink) { return ApplyProfileChange(*change, SourceFrom(existing.get()), sink); },
       status.st_mode & 07777);
 }
 

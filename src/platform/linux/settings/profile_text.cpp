@@ -71,8 +71,7 @@ std::string Utf16OfUtf8(std::string_view text, bool bigEndian) {
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     std::uint32_t c = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : length == 2 ? lead & 0x1F : lead;
     std::size_t taken = 1;
-    while (taken < length && i + taken < text.size() &&
-           (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80) {
+    while (taken < length && i + taken < text.size() && (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80) {
       c = c << 6 | (static_cast<unsigned char>(text[i + taken]) & 0x3F);
       ++taken;
     }
@@ -216,8 +215,8 @@ class LineReader {
       }
       if (units.size() < kMaxKeptUnits * unitSize_) AppendUnitBytes(units, unit);
     }
-    line.text = encoding_ == Encoding::kAnsi ? std::move(units)
-                                              : Utf8OfUtf16(units, encoding_ == Encoding::kUtf16BigEndian);
+    line.text =
+        encoding_ == Encoding::kAnsi ? std::move(units) : Utf8OfUtf16(units, encoding_ == Encoding::kUtf16BigEndian);
     return true;
   }
 
@@ -307,8 +306,7 @@ struct Scan {
 };
 
 // Reads the file through, or (for `untilKey`) until the key is found.
-std::optional<Scan> ScanProfile(LineReader& reader, std::string_view section, std::string_view key,
-                                bool untilKey) {
+std::optional<Scan> ScanProfile(LineReader& reader, std::string_view section, std::string_view key, bool untilKey) {
   Scan scan;
   scan.encoding = reader.encoding();
   const std::string wantedSection(Trim(ToFileText(scan.encoding, section)));
@@ -413,8 +411,7 @@ bool ApplyProfileChange(const ProfileChange& change, const ProfileSource& source
   return changed || emit(change.bytes);
 }
 
-std::optional<std::string> FindProfileValue(std::string_view contents, std::string_view section,
-                                            std::string_view key) {
+std::optional<std::string> FindProfileValue(std::string_view contents, std::string_view section, std::string_view key) {
   return FindProfileValueIn(MemorySource(contents), section, key);
 }
 

@@ -65,8 +65,7 @@ std::optional<ProfileChange> PlanProfileChange(const ProfileSource& source, std:
 bool ApplyProfileChange(const ProfileChange& change, const ProfileSource& source, const ProfileSink& sink);
 
 // The same for a file's bytes in memory.
-std::optional<std::string> FindProfileValue(std::string_view contents, std::string_view section,
-                                            std::string_view key);
+std::optional<std::string> FindProfileValue(std::string_view contents, std::string_view section, std::string_view key);
 std::string SetProfileValue(std::string_view contents, std::string_view section, std::string_view key,
                             std::string_view value);
 

@@ -37,8 +37,6 @@ std::optional<std::string> ConfigurationFolder() {
   return folder + ".config/tarnwick";
 }
 
-std::string SettingsFilePath() {
-  return ConfigurationFolder().value_or(".") + "/" + kSettingsFileName;
-}
+std::string SettingsFilePath() { return ConfigurationFolder().value_or(".") + "/" + kSettingsFileName; }
 
 }  // namespace tarnwick::gtk

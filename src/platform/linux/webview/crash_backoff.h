@@ -14,8 +14,8 @@
 namespace tarnwick::gtk {
 
 struct CrashResponse {
-  bool reload;      // false: stop, show that the game stopped
-  int delayMs;      // when reloading: how long to wait first
+  bool reload;  // false: stop, show that the game stopped
+  int delayMs;  // when reloading: how long to wait first
 };
 
 class CrashBackoff {

@@ -72,9 +72,7 @@ void CrashRecovery::LoadAgain() {
   }
 }
 
-void CrashRecovery::CancelPendingReload() {
-  pendingReload_.reset();
-}
+void CrashRecovery::CancelPendingReload() { pendingReload_.reset(); }
 
 void CrashRecovery::ShowStoppedPage() {
   // In place of the game's page and at its address, so that a reload, the

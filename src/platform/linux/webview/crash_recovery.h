@@ -21,8 +21,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/webview/crash_backoff.h"
 #include "platform/linux/glib/glib_source.h"
+#include "platform/linux/webview/crash_backoff.h"
 
 namespace tarnwick::gtk {
 
@@ -45,7 +45,7 @@ class CrashRecovery {
   WebKitWebView* view_;
   CrashBackoff backoff_;
   GlibSource pendingReload_;
-  bool committed_ = false;                    // the latest load's page has arrived
+  bool committed_ = false;                     // the latest load's page has arrived
   std::optional<std::string> unshownAddress_;  // the address of a load that died before that
 };
 

@@ -31,14 +31,14 @@ class DropGuard {
   bool IsDropLoad(std::string_view uri) const;
 
  private:
-  static void OnDragDataReceived(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint,
-                                 guint, gpointer self) noexcept;
+  static void OnDragDataReceived(GtkWidget*, GdkDragContext* context, gint, gint, GtkSelectionData* data, guint, guint,
+                                 gpointer self) noexcept;
   static gboolean OnDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer self) noexcept;
 
   GtkWidget* view_;
   GdkDragContext* drag_ = nullptr;  // the drag that `dragged_` came with; compared, never used
   std::vector<std::string> dragged_;
-  gint64 droppedAt_ = 0;            // monotonic, microseconds; 0 before any drop
+  gint64 droppedAt_ = 0;  // monotonic, microseconds; 0 before any drop
 };
 
 }  // namespace tarnwick::gtk

@@ -29,8 +29,7 @@ class Watch {
     }
     if (sendFirst_) Send();
     cancellable_ = GObjectPtr<GCancellable>::Adopt(g_cancellable_new());
-    webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, cancellable_.get(), &Watch::OnAnswered,
-                                        this);
+    webkit_web_view_evaluate_javascript(view_, "0", -1, nullptr, nullptr, cancellable_.get(), &Watch::OnAnswered, this);
     loadChanged_ = g_signal_connect(view_, "load-changed", G_CALLBACK(&Watch::OnLoadChanged), this);
     timeout_.reset(g_timeout_add(kHungAfterMs, &Watch::OnTimeout, this));
   }

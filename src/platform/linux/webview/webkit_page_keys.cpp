@@ -38,8 +38,7 @@ double ZoomLevelAfter(double current, Zoom zoom) {
         if (*step < current - kSameStep) return *step;
       }
       return current;
-    case Zoom::kReset:
-      return kOwnSize;
+    case Zoom::kReset: return kOwnSize;
   }
   return current;
 }
@@ -68,19 +67,12 @@ gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer) noexcept {
   switch (event->keyval) {
     case GDK_KEY_plus:
     case GDK_KEY_equal:
-    case GDK_KEY_KP_Add:
-      ApplyZoom(view, Zoom::kIn);
-      return TRUE;
+    case GDK_KEY_KP_Add: ApplyZoom(view, Zoom::kIn); return TRUE;
     case GDK_KEY_minus:
-    case GDK_KEY_KP_Subtract:
-      ApplyZoom(view, Zoom::kOut);
-      return TRUE;
+    case GDK_KEY_KP_Subtract: ApplyZoom(view, Zoom::kOut); return TRUE;
     case GDK_KEY_0:
-    case GDK_KEY_KP_0:
-      ApplyZoom(view, Zoom::kReset);
-      return TRUE;
-    default:
-      return FALSE;
+    case GDK_KEY_KP_0: ApplyZoom(view, Zoom::kReset); return TRUE;
+    default: return FALSE;
   }
 }
 
@@ -94,12 +86,8 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) noexcept {
   if (CommandModifiers(event->state) != GDK_CONTROL_MASK) return FALSE;
   auto* view = WEBKIT_WEB_VIEW(widget);
   switch (event->direction) {
-    case GDK_SCROLL_UP:
-      ApplyZoom(view, Zoom::kIn);
-      return TRUE;
-    case GDK_SCROLL_DOWN:
-      ApplyZoom(view, Zoom::kOut);
-      return TRUE;
+    case GDK_SCROLL_UP: ApplyZoom(view, Zoom::kIn); return TRUE;
+    case GDK_SCROLL_DOWN: ApplyZoom(view, Zoom::kOut); return TRUE;
     case GDK_SCROLL_SMOOTH: {
       if (event->delta_y == 0) return FALSE;
       auto* pending = static_cast<double*>(g_object_get_data(G_OBJECT(view), kPendingScrollKey));
@@ -110,8 +98,7 @@ gboolean OnScroll(GtkWidget* widget, GdkEventScroll* event, gpointer) noexcept {
       }
       return TRUE;
     }
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 

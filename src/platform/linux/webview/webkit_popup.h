@@ -49,7 +49,7 @@ class WebKitPopup {
   GtkWidget* view_;    // held by the window
   std::function<void(WebKitPopup*)> onClosed_;
   std::optional<PageFullscreen> fullscreen_;  // goes before the view
-  bool closed_ = false;     // hidden, waiting for its web process to end
+  bool closed_ = false;                       // hidden, waiting for its web process to end
   GlibSource pendingRelease_;
 };
 

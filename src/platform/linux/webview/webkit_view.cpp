@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/webview/address_completion.h"
+#include "platform/linux/flash/ruffle_scheme.h"
 #include "platform/linux/glib/gbk_text.h"
+#include "platform/linux/webview/address_completion.h"
 #include "platform/linux/webview/hung_page.h"
 #include "platform/linux/webview/page_languages.h"
-#include "platform/linux/flash/ruffle_scheme.h"
 #include "platform/linux/webview/webkit_page_keys.h"
 
 namespace tarnwick::gtk {
@@ -52,7 +52,6 @@ void DisableFeature(WebKitSettings* settings, const char* identifier) {
   }
   webkit_feature_list_unref(features);
 }
-
 
 // How the game's WebKitWebView differs from a browser's tab, for a player who
 // started this program to play one game:

@@ -35,9 +35,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/linux/glib/gobject_ptr.h"
 #include "platform/linux/webview/crash_recovery.h"
 #include "platform/linux/webview/drop_guard.h"
-#include "platform/linux/glib/gobject_ptr.h"
 #include "platform/linux/webview/web_data_folders.h"
 #include "platform/linux/webview/webkit_popup.h"
 #include "platform/platform.h"

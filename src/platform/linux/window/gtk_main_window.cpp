@@ -23,8 +23,7 @@ constexpr int kIconSizes[] = {16, 32};
 
 }  // namespace
 
-std::unique_ptr<GtkMainWindow> GtkMainWindow::Create(const Rect& outer, const Text& caption,
-                                                     MainWindowOwner& owner) {
+std::unique_ptr<GtkMainWindow> GtkMainWindow::Create(const Rect& outer, const Text& caption, MainWindowOwner& owner) {
   std::unique_ptr<GtkMainWindow> main(new GtkMainWindow(owner));
   main->window_ = GObjectPtr<GtkWidget>::Share(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   if (!main->window_) return nullptr;
@@ -85,9 +84,7 @@ void GtkMainWindow::SetPosition(std::int32_t left, std::int32_t top) {
   SetOuterRect({left, top, left + outer_.Width(), top + outer_.Height()});
 }
 
-Size GtkMainWindow::FrameAllowance() const {
-  return {extents_.left + extents_.right, extents_.top + extents_.bottom};
-}
+Size GtkMainWindow::FrameAllowance() const { return {extents_.left + extents_.right, extents_.top + extents_.bottom}; }
 
 // The window manager keeps the player's resizing above the floor, as Windows
 // keeps it above the minimum tracking size.
@@ -161,17 +158,13 @@ bool GtkMainWindow::SyncOuterRectFromFrame() {
 
 // --- Caption and state ---------------------------------------------------
 
-void GtkMainWindow::SetCaption(const Text& caption) {
-  gtk_window_set_title(window(), Utf8FromGbk(caption).c_str());
-}
+void GtkMainWindow::SetCaption(const Text& caption) { gtk_window_set_title(window(), Utf8FromGbk(caption).c_str()); }
 
 void GtkMainWindow::Show(ShowCommand command) {
   GtkWindow* main = window();
   if (!IsVisible()) KeepOnSomeMonitor();
   switch (command) {
-    case ShowCommand::kShow:
-      gtk_window_present(main);
-      break;
+    case ShowCommand::kShow: gtk_window_present(main); break;
     case ShowCommand::kShowNormal:
       gtk_window_deiconify(main);
       gtk_window_unmaximize(main);

@@ -32,8 +32,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/linux/window/fullscreen_state.h"
 #include "platform/linux/glib/gobject_ptr.h"
+#include "platform/linux/window/fullscreen_state.h"
 #include "platform/linux/window/window_state_signals.h"
 #include "platform/linux/window/x11_window_manager.h"
 #include "platform/platform.h"

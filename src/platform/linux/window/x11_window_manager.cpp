@@ -21,9 +21,9 @@ unsigned long ReadProperty(GdkDisplay* display, Window window, const char* name,
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
   gdk_x11_display_error_trap_push(display);
-  const int status = XGetWindowProperty(xdisplay, window, XInternAtom(xdisplay, name, False), 0,
-                                        static_cast<long>(count), False, type, &actualType, &format, &got,
-                                        &remaining, &data);
+  const int status =
+      XGetWindowProperty(xdisplay, window, XInternAtom(xdisplay, name, False), 0, static_cast<long>(count), False, type,
+                         &actualType, &format, &got, &remaining, &data);
   gdk_x11_display_error_trap_pop_ignored(display);
   unsigned long result = 0;
   if (status == Success && actualType == type && format == 32 && data != nullptr) {
@@ -43,8 +43,8 @@ bool Supports(GdkWindow* window, const char* hint) {
 
 bool ReadFrameExtents(GdkWindow* window, FrameExtents& extents) {
   long values[4] = {};
-  if (ReadProperty(gdk_window_get_display(window), GDK_WINDOW_XID(window), "_NET_FRAME_EXTENTS", XA_CARDINAL,
-                   values, 4) != 4) {
+  if (ReadProperty(gdk_window_get_display(window), GDK_WINDOW_XID(window), "_NET_FRAME_EXTENTS", XA_CARDINAL, values,
+                   4) != 4) {
     return false;
   }
   extents = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
