@@ -1,17 +1,37 @@
 """Mouse-look: a click in the game locks the pointer, and movement then
 arrives as movementX/Y; Esc or the page releases it, and Ctrl+F1 still
-opens the prompt while it is locked, the prompt releasing it. Every other
-permission a page asks for is denied without a dialog."""
+opens the prompt while it is locked, the prompt releasing it. The game's
+frames keep reaching the screen while the pointer is locked and after it is
+released. Every other permission a page asks for is denied without a
+dialog."""
 
 import unittest
 
-from tarnwick_session import CAPTION_SUFFIX, Session, settings_text, wait_until
+from tarnwick_session import CAPTION_SUFFIX, Session, exact_name, settings_text, wait_until
 
 # What the page (pointer-lock.html) is told when it asks, in its title; a
 # dialog would leave a question unanswered. A desktop without a camera or a
 # microphone answers those two before anyone is asked.
 DENIED = ("camera=OverconstrainedError clipboard=NotAllowedError geolocation=denied1 "
           "microphone=OverconstrainedError notifications=denied")
+
+
+def frames_arrive(session, window, what):
+    """Waits until the window shows another frame of the page, which draws
+    every frame in another colour."""
+    first = session.client_pixels(window)
+    wait_until(lambda: session.client_pixels(window) != first, "new frames on the screen " + what)
+
+
+def lock(session, window, suffix):
+    """A click in the window locks the pointer; movement then reaches the
+    page, and its frames still reach the screen."""
+    left, top, width, height = session.outer_rect(window)
+    session.click(left + width // 2, top + height // 2)
+    session.wait_for_caption(window, "locked" + suffix)
+    session.run("xdotool", "mousemove_relative", "--", "7", "5", check=True)
+    session.wait_for_caption(window, "locked moved" + suffix)
+    frames_arrive(session, window, "while the pointer is locked")
 
 
 class PointerLock(unittest.TestCase):
@@ -22,29 +42,39 @@ class PointerLock(unittest.TestCase):
         session.wait_for_caption(window, "asked " + DENIED + CAPTION_SUFFIX)
         session.wait_until_ready()
 
-        def lock():
-            left, top, width, height = session.outer_rect(window)
-            session.click(left + width // 2, top + height // 2)
-            session.wait_for_caption(window, "locked" + CAPTION_SUFFIX)
-            session.run("xdotool", "mousemove_relative", "--", "7", "5", check=True)
-            session.wait_for_caption(window, "locked moved" + CAPTION_SUFFIX)
-
         # How the lock ends: Esc, the page itself, the prompt.
-        lock()
+        frames_arrive(session, window, "before the lock")
+        lock(session, window, CAPTION_SUFFIX)
         session.key("Escape")
         session.wait_for_caption(window, "unlocked" + CAPTION_SUFFIX)
-        lock()
+        frames_arrive(session, window, "after the lock")
+        lock(session, window, CAPTION_SUFFIX)
         session.key("u")
         session.wait_for_caption(window, "unlocked" + CAPTION_SUFFIX)
-        lock()
+        lock(session, window, CAPTION_SUFFIX)
         session.key("ctrl+F1")
         prompt = wait_until(session.prompts, "the prompt")[0]
         session.wait_for_caption(window, "unlocked" + CAPTION_SUFFIX)
         session.key("Escape", window=prompt)
         wait_until(lambda: not session.prompts(), "the prompt closed")
-        lock()
+        lock(session, window, CAPTION_SUFFIX)
         self.assertEqual(session.close(window), 0)
 
+    def test_a_window_the_game_opens_locks_the_pointer_and_keeps_drawing(self):
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("opener.html#pointer-lock.html"))))
+        window = session.start()
+        session.wait_until_ready()
+        left, top, width, height = session.outer_rect(window)
+        session.click(left + width // 2, top + height // 2)
+        popup = wait_until(lambda: session.visible_windows(exact_name("asked " + DENIED)), "the new window")[0]
+        session.activate(popup)
+
+        lock(session, popup, "")
+        session.key("Escape")
+        session.wait_for_caption(popup, "unlocked")
+        frames_arrive(session, popup, "after the lock")
+        self.assertEqual(session.close(window), 0)
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,5 +1,7 @@
 #include "platform/linux/webview/webkit_popup.h"
 
+#include "platform/linux/webview/pointer_lock_drawing.h"
+
 namespace tarnwick::gtk {
 namespace {
 
@@ -13,6 +15,7 @@ WebKitPopup::WebKitPopup(WebKitWebView* related, std::function<void(WebKitPopup*
       view_(webkit_web_view_new_with_related_view(related)),
       onClosed_(std::move(onClosed)) {
   fullscreen_.emplace(WEBKIT_WEB_VIEW(view_), [] {});
+  KeepDrawingAfterPointerLock(WEBKIT_WEB_VIEW(view_));
   gtk_window_set_default_size(GTK_WINDOW(window_), kDefaultWidth, kDefaultHeight);
   gtk_container_add(GTK_CONTAINER(window_), view_);
   g_signal_connect(view_, "ready-to-show", G_CALLBACK(&WebKitPopup::OnReadyToShow), this);

@@ -9,6 +9,7 @@
 #include "platform/linux/webview/address_completion.h"
 #include "platform/linux/webview/hung_page.h"
 #include "platform/linux/webview/page_languages.h"
+#include "platform/linux/webview/pointer_lock_drawing.h"
 #include "platform/linux/webview/webkit_page_keys.h"
 
 namespace tarnwick::gtk {
@@ -92,6 +93,7 @@ WebKitView::WebKitView(const WebDataFolders& folders, bool softwareRendering) {
   g_signal_connect(context_.get(), "download-started", G_CALLBACK(&CancelDownload), nullptr);
   view_ = GObjectPtr<WebKitWebView>::Adopt(NewGameWebView(context_.get()));
   AddPageKeys(view());
+  KeepDrawingAfterPointerLock(view());
   PlayFlashWithRuffle(context_.get(), view());
 
   WebKitSettings* settings = webkit_web_view_get_settings(view());
