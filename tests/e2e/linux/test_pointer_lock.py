@@ -65,6 +65,8 @@ class PointerLock(unittest.TestCase):
         session.write_settings(settings_text(("地址", session.url("opener.html#pointer-lock.html"))))
         window = session.start()
         session.wait_until_ready()
+        # The click opens the window only once the opener's page is in.
+        session.wait_for_caption(window, "开窗页" + CAPTION_SUFFIX)
         left, top, width, height = session.outer_rect(window)
         session.click(left + width // 2, top + height // 2)
         popup = wait_until(lambda: session.visible_windows(exact_name("asked " + DENIED)), "the new window")[0]
