@@ -131,8 +131,18 @@ class Flash(unittest.TestCase):
         session.wait_until_ready()
         left, top, _, _ = session.outer_rect(window)
         left_frame, _, top_frame, _ = session.frame_extents(window)
-        session.click(left + left_frame + ELEMENT[0] // 2, top + top_frame + 20)
-        wait_for_report(session, "movie pressed")
+        # Now and then, with the machine under heavy load, the player missed
+        # a click (seen once in about ten runs, cause not found): a missed
+        # click is given again, at most twice. A movie that never sees a
+        # click still fails here.
+        for attempt in range(3):
+            session.click(left + left_frame + ELEMENT[0] // 2, top + top_frame + 20)
+            try:
+                wait_until(lambda: "movie pressed" in reports(session), "the report 'movie pressed'", timeout=10)
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
         self.assertEqual(session.close(window), 0)
 
     def test_sound_plays_at_once_with_no_overlay_on_the_movie(self):
