@@ -128,13 +128,35 @@ void X11Hotkey::UngrabAll() {
   lockCombinations_.clear();
 }
 
+// Lets go of the grabs of `keycodes` with `lockCombinations` that are not
+// grabbed now.
+void X11Hotkey::UngrabStale(const std::vector<unsigned>& keycodes, const std::vector<unsigned>& lockCombinations) {
+  const auto held = [](const std::vector<unsigned>& values, unsigned value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+  };
+  Display* xdisplay = gdk_x11_display_get_xdisplay(display_);
+  gdk_x11_display_error_trap_push(display_);
+  for (unsigned keycode : keycodes) {
+    for (unsigned locks : lockCombinations) {
+      if (held(keycodes_, keycode) && held(lockCombinations_, locks)) continue;
+      XUngrabKey(xdisplay, static_cast<int>(keycode), modifiers_ | locks, GDK_WINDOW_XID(root_));
+    }
+  }
+  gdk_x11_display_error_trap_pop_ignored(display_);
+}
+
 // The keys or the modifier map changed: the grabs follow the new mapping.
-// A combination that another client took meanwhile stays theirs; the hotkey
+// The new grabs come first, and only those the new mapping lacks are let
+// go, so that a press while the mapping changes (xdotool changes it for
+// every character it types that the keymap lacks) is never missed. A
+// combination that another client took meanwhile stays theirs; the hotkey
 // keeps the others.
 void X11Hotkey::OnKeysChanged(GdkKeymap*, gpointer self) noexcept {
   auto* hotkey = static_cast<X11Hotkey*>(self);
-  hotkey->UngrabAll();
+  const std::vector<unsigned> keycodes = hotkey->keycodes_;
+  const std::vector<unsigned> lockCombinations = hotkey->lockCombinations_;
   hotkey->GrabAll();
+  hotkey->UngrabStale(keycodes, lockCombinations);
 }
 
 GdkFilterReturn X11Hotkey::Filter(GdkXEvent* xevent, GdkEvent*, gpointer self) noexcept {

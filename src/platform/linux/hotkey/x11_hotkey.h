@@ -44,6 +44,7 @@ class X11Hotkey {
   // keymap as it is now; false when there is no keycode or a grab is refused.
   bool GrabAll();
   void UngrabAll();
+  void UngrabStale(const std::vector<unsigned>& keycodes, const std::vector<unsigned>& lockCombinations);
   static GdkFilterReturn Filter(GdkXEvent* xevent, GdkEvent* event, gpointer self) noexcept;
   static void OnKeysChanged(GdkKeymap* keymap, gpointer self) noexcept;
 
