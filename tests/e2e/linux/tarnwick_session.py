@@ -176,6 +176,12 @@ class Session(Desktop):
         self.test.addCleanup(log.close)
         return log
 
+    def log_text(self):
+        """What the programs of this session wrote on standard output and
+        standard error."""
+        log = self.home / "tarnwick.log"
+        return log.read_text(errors="replace") if log.exists() else ""
+
     def ask_for_prompt(self, env=None):
         """`tarnwick --prompt` on the session bus, or in `env`: its exit code
         and what it wrote on standard error."""

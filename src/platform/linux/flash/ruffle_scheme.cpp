@@ -9,6 +9,7 @@
 
 #include "flash_detector.h"
 #include "platform/linux/flash/ruffle_files.h"
+#include "platform/linux/glib/failure_log.h"
 #include "platform/linux/glib/gobject_ptr.h"
 #include "platform/linux/process/process_setup.h"
 
@@ -27,7 +28,9 @@ struct ServedFolder {
 
 std::set<std::string> RegularFilesIn(const std::string& folder) {
   std::set<std::string> names;
-  GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
+  GError* error = nullptr;
+  GDir* dir = g_dir_open(folder.c_str(), 0, &error);
+  DebugFailure("g_dir_open", &error);
   if (dir == nullptr) return names;
   while (const gchar* name = g_dir_read_name(dir)) {
     struct stat info {};
@@ -60,10 +63,13 @@ void OnRuffleRequest(WebKitURISchemeRequest* request, gpointer data) noexcept {
   const std::optional<std::string> name = folder->files.FileFor(webkit_uri_scheme_request_get_path(request));
   if (!name) return Refuse(request);
   auto file = GObjectPtr<GFile>::Adopt(g_file_new_for_path((folder->path + "/" + *name).c_str()));
-  auto stream = GObjectPtr<GFileInputStream>::Adopt(g_file_read(file.get(), nullptr, nullptr));
+  GError* error = nullptr;
+  auto stream = GObjectPtr<GFileInputStream>::Adopt(g_file_read(file.get(), nullptr, &error));
+  DebugFailure("g_file_read", &error);
   if (!stream) return Refuse(request);
   auto info = GObjectPtr<GFileInfo>::Adopt(
-      g_file_input_stream_query_info(stream.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, nullptr));
+      g_file_input_stream_query_info(stream.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, &error));
+  DebugFailure("g_file_input_stream_query_info", &error);
   if (!info) return Refuse(request);
   auto response = GObjectPtr<WebKitURISchemeResponse>::Adopt(
       webkit_uri_scheme_response_new(G_INPUT_STREAM(stream.get()), g_file_info_get_size(info.get())));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/linux/glib/failure_log.h"
 #include "platform/linux/hotkey/virtual_keys.h"
 #include "platform/linux/process/command_line.h"
 #include "platform/platform.h"
@@ -76,7 +77,8 @@ void PortalShortcut::OnBus(GObject*, GAsyncResult* result, gpointer self) noexce
   GError* error = nullptr;
   GDBusConnection* bus = g_bus_get_finish(result, &error);
   const bool cancelled = Cancelled(error);
-  g_clear_error(&error);
+  if (cancelled) g_clear_error(&error);
+  DebugFailure("the session bus for the desktop's shortcuts", &error);
   if (cancelled || bus == nullptr) return;
   auto* shortcut = static_cast<PortalShortcut*>(self);
   shortcut->bus_ = GObjectPtr<GDBusConnection>::Adopt(bus);
@@ -111,6 +113,8 @@ void PortalShortcut::OnSessionCreated(GDBusConnection*, const gchar*, const gcha
   if (handle != nullptr) g_variant_unref(handle);
   g_variant_unref(results);
   if (response != kResponseSuccess || !g_variant_is_object_path(shortcut->sessionHandle_.c_str())) {
+    g_debug("GlobalShortcuts.CreateSession: response %u, session handle \"%s\"", response,
+            shortcut->sessionHandle_.c_str());
     shortcut->GiveUp();
     return;
   }
@@ -146,7 +150,10 @@ void PortalShortcut::OnShortcutBound(GDBusConnection*, const gchar*, const gchar
   guint32 response = 1;
   g_variant_get(parameters, "(u@a{sv})", &response, nullptr);
   // The player said no, or the desktop could not bind it: no portal presses.
-  if (response != kResponseSuccess) shortcut->GiveUp();
+  if (response != kResponseSuccess) {
+    g_debug("GlobalShortcuts.BindShortcuts: response %u", response);
+    shortcut->GiveUp();
+  }
 }
 
 // --- 3. The presses ------------------------------------------------------
@@ -164,6 +171,7 @@ void PortalShortcut::OnActivated(GDBusConnection*, const gchar*, const gchar*, c
 // --- The portal's calls --------------------------------------------------
 
 void PortalShortcut::CallPortal(const char* interface, const char* method, GVariant* parameters) {
+  calling_ = method;
   g_dbus_connection_call(bus_.get(), kPortalName, kPortalPath, interface, method, parameters, G_VARIANT_TYPE("(o)"),
                          G_DBUS_CALL_FLAGS_NONE, -1, cancellable_.get(), &PortalShortcut::OnCallAnswered, this);
 }
@@ -175,9 +183,13 @@ void PortalShortcut::OnCallAnswered(GObject* source, GAsyncResult* result, gpoin
     g_variant_unref(reply);
     return;
   }
-  const bool cancelled = Cancelled(error);
-  g_clear_error(&error);
-  if (!cancelled) static_cast<PortalShortcut*>(self)->GiveUp();
+  if (Cancelled(error)) {
+    g_clear_error(&error);
+    return;
+  }
+  auto* shortcut = static_cast<PortalShortcut*>(self);
+  DebugFailure(shortcut->calling_, &error);
+  shortcut->GiveUp();
 }
 
 guint PortalShortcut::SubscribeResponse(const char* token, GDBusSignalCallback handler) {

@@ -78,6 +78,8 @@ class PortalShortcut {
   GObjectPtr<GCancellable> cancellable_;
   GObjectPtr<GDBusConnection> bus_;
   std::string sessionHandle_;
+  // The portal's method last called, for the debug line when it fails.
+  const char* calling_ = "";
   guint responseSubscription_ = 0;
   guint activatedSubscription_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/linux/glib/failure_log.h"
 #include "version.h"
 
 namespace tarnwick::gtk {
@@ -35,8 +36,9 @@ constexpr int kCallTimeoutMilliseconds = 10'000;
 }  // namespace
 
 PromptCommandService::PromptCommandService(std::function<void()> onRequest) : onRequest_(std::move(onRequest)) {
-  ownerId_ = g_bus_own_name(G_BUS_TYPE_SESSION, kBusName, G_BUS_NAME_OWNER_FLAGS_NONE,
-                            &PromptCommandService::OnBusAcquired, nullptr, nullptr, this, nullptr);
+  ownerId_ =
+      g_bus_own_name(G_BUS_TYPE_SESSION, kBusName, G_BUS_NAME_OWNER_FLAGS_NONE, &PromptCommandService::OnBusAcquired,
+                     nullptr, &PromptCommandService::OnNameLost, this, nullptr);
 }
 
 PromptCommandService::~PromptCommandService() {
@@ -48,9 +50,15 @@ void PromptCommandService::OnBusAcquired(GDBusConnection* connection, const gcha
   auto* service = static_cast<PromptCommandService*>(self);
   static const GDBusInterfaceVTable vtable = {&PromptCommandService::OnMethodCall, nullptr, nullptr, {}};
   g_autoptr(GDBusNodeInfo) node = g_dbus_node_info_new_for_xml(Introspection().c_str(), nullptr);
+  GError* error = nullptr;
   service->registrationId_ = g_dbus_connection_register_object(connection, ObjectPath().c_str(), node->interfaces[0],
-                                                               &vtable, self, nullptr, nullptr);
+                                                               &vtable, self, nullptr, &error);
+  DebugFailure("g_dbus_connection_register_object", &error);
   if (service->registrationId_ != 0) service->connection_ = GObjectPtr<GDBusConnection>::Share(connection);
+}
+
+void PromptCommandService::OnNameLost(GDBusConnection* connection, const gchar* name, gpointer) noexcept {
+  g_debug(connection == nullptr ? "%s: no session bus" : "%s: the session bus gave the name to another", name);
 }
 
 void PromptCommandService::OnMethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
@@ -61,11 +69,14 @@ void PromptCommandService::OnMethodCall(GDBusConnection*, const gchar*, const gc
 }
 
 bool AskRunningCopyForPrompt() {
-  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  GError* error = nullptr;
+  g_autoptr(GDBusConnection) bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  DebugFailure("g_bus_get_sync", &error);
   if (bus == nullptr) return false;
   g_autoptr(GVariant) reply =
       g_dbus_connection_call_sync(bus, kBusName, ObjectPath().c_str(), kInterface, "Open", nullptr, G_VARIANT_TYPE_UNIT,
-                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMilliseconds, nullptr, nullptr);
+                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMilliseconds, nullptr, &error);
+  DebugFailure("Prompt.Open", &error);
   return reply != nullptr;
 }
 

@@ -33,6 +33,7 @@ class PromptCommandService {
 
  private:
   static void OnBusAcquired(GDBusConnection* connection, const gchar* name, gpointer self) noexcept;
+  static void OnNameLost(GDBusConnection* connection, const gchar* name, gpointer self) noexcept;
   static void OnMethodCall(GDBusConnection* connection, const gchar* sender, const gchar* path, const gchar* interface,
                            const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
                            gpointer self) noexcept;

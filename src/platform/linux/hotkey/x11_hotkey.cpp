@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/linux/glib/failure_log.h"
 #include "platform/linux/hotkey/virtual_keys.h"
 #include "platform/platform.h"
 
@@ -16,6 +17,8 @@ namespace {
 // The modifiers a hotkey is made of; every other modifier is a lock or
 // nothing the hotkey cares about.
 constexpr unsigned kRelevantModifiers = ShiftMask | ControlMask | Mod1Mask | Mod4Mask;
+// Room for Xlib's words for an X error.
+constexpr int kXErrorTextSize = 256;
 
 unsigned XModifiersOf(unsigned flags) {
   unsigned modifiers = 0;
@@ -112,7 +115,14 @@ bool X11Hotkey::GrabAll() {
       XGrabKey(xdisplay, static_cast<int>(keycode), modifiers_ | locks, root, False, GrabModeAsync, GrabModeAsync);
     }
   }
-  return gdk_x11_display_error_trap_pop(display_) == 0 && !keycodes_.empty();
+  const gint error = gdk_x11_display_error_trap_pop(display_);
+  if (error != 0) {
+    char words[kXErrorTextSize] = {};
+    XGetErrorText(xdisplay, error, words, sizeof words);
+    g_debug("XGrabKey %s with modifiers 0x%x: %s", XKeysymToString(keysym_), modifiers_, words);
+  }
+  if (keycodes_.empty()) g_debug("XGrabKey %s: no key of the keymap gives it", XKeysymToString(keysym_));
+  return error == 0 && !keycodes_.empty();
 }
 
 void X11Hotkey::UngrabAll() {

@@ -3,8 +3,11 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
+
+#include "platform/linux/glib/failure_log.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -39,7 +42,7 @@ std::string ProgramFolder() {
 
 void ChangeToProgramFolder() {
   const std::string folder = ProgramFolder();
-  if (folder.empty() || ::chdir(folder.c_str()) != 0) return;
+  if (!folder.empty() && ::chdir(folder.c_str()) != 0) DebugErrno("chdir", folder.c_str(), errno);
 }
 
 void KeepAccessibilityOff() {

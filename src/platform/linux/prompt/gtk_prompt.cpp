@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/linux/glib/failure_log.h"
 #include "platform/linux/glib/gbk_text.h"
 #include "platform/linux/window/x11_window_manager.h"
 
@@ -25,7 +26,9 @@ void InstallStyleOnce() {
   if (installed) return;
   installed = true;
   GtkCssProvider* provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, kStyle, -1, nullptr);
+  GError* error = nullptr;
+  gtk_css_provider_load_from_data(provider, kStyle, -1, &error);
+  DebugFailure("gtk_css_provider_load_from_data", &error);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(provider);

@@ -68,7 +68,10 @@ std::unique_ptr<XsmpClient> XsmpClient::Connect(std::function<void()> sessionEnd
       SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask | SmcShutdownCancelledProcMask, &callbacks,
       nullptr, &clientId, sizeof error, error);
   std::free(clientId);
-  if (client->connection_ == nullptr) return nullptr;
+  if (client->connection_ == nullptr) {
+    g_debug("SmcOpenConnection: %s", error);
+    return nullptr;
+  }
   SetProperties(client->connection_);
   const int fd = IceConnectionNumber(SmcGetIceConnection(client->connection_));
   client->watch_.reset(g_unix_fd_add(fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <charconv>
 
+#include "platform/linux/glib/failure_log.h"
+
 namespace tarnwick::gtk {
 namespace {
 
@@ -75,8 +77,11 @@ void RemoveStaleTemporaryFiles(const std::string& folder, const std::string& nam
 
 void FlushFolder(const std::string& folder) {
   const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (descriptor < 0) return;
-  ::fsync(descriptor);
+  if (descriptor < 0) {
+    DebugErrno("open", folder.c_str(), errno);
+    return;
+  }
+  if (::fsync(descriptor) != 0) DebugErrno("fsync", folder.c_str(), errno);
   ::close(descriptor);
 }
 
@@ -108,12 +113,28 @@ bool ReplaceFileAtomically(const std::string& path,
                            std::optional<mode_t> mode) {
   std::string temporary;
   const int descriptor = CreateTemporaryFileBeside(path, mode, temporary);
-  if (descriptor < 0) return false;
-  bool ok = write([descriptor](std::string_view bytes) { return WriteAll(descriptor, bytes); });
-  ok = ok && ::fsync(descriptor) == 0;
-  ok = ::close(descriptor) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  if (descriptor < 0) {
+    DebugErrno("open", temporary.c_str(), errno);
+    return false;
+  }
+  // The first step that fails, and errno's words for it.
+  const char* failed = nullptr;
+  if (!write([descriptor](std::string_view bytes) { return WriteAll(descriptor, bytes); })) {
+    failed = "write";
+  } else if (::fsync(descriptor) != 0) {
+    failed = "fsync";
+  }
+  int number = errno;
+  if (::close(descriptor) != 0 && failed == nullptr) {
+    failed = "close";
+    number = errno;
+  }
+  if (failed == nullptr && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    failed = "rename";
+    number = errno;
+  }
+  if (failed != nullptr) {
+    DebugErrno(failed, temporary.c_str(), number);
     ::unlink(temporary.c_str());
     return false;
   }

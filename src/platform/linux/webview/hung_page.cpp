@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/linux/glib/failure_log.h"
 #include "platform/linux/glib/glib_source.h"
 #include "platform/linux/glib/gobject_ptr.h"
 
@@ -67,9 +68,13 @@ class Watch {
     JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
     const bool cancelled = error != nullptr && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
     if (value != nullptr) g_object_unref(value);
-    if (error != nullptr) g_error_free(error);
     // Any other answer, a value or a script error, comes from a live page.
-    if (!cancelled) static_cast<Watch*>(self)->Stop();
+    if (cancelled) {
+      g_clear_error(&error);
+      return;
+    }
+    DebugFailure("the hung-page probe", &error);
+    static_cast<Watch*>(self)->Stop();
   }
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) noexcept {

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/linux/glib/failure_log.h"
+
 namespace tarnwick::gtk {
 namespace {
 
@@ -28,15 +30,23 @@ std::string FolderOf(const std::string& base, int copy) {
 int LockFolder(const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return -1;
+  if (error) {
+    g_debug("create_directories %s: %s", folder.c_str(), error.message().c_str());
+    return -1;
+  }
   const std::string path = folder + kLockName;
   const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (descriptor < 0) return -1;
+  if (descriptor < 0) {
+    DebugErrno("open", path.c_str(), errno);
+    return -1;
+  }
   int result;
   do {
     result = ::flock(descriptor, LOCK_EX | LOCK_NB);
   } while (result != 0 && errno == EINTR);
   if (result != 0) {
+    // Held by another copy (EWOULDBLOCK): the next folder is tried.
+    DebugErrno("flock", path.c_str(), errno);
     ::close(descriptor);
     return -1;
   }
