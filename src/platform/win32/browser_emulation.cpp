@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/win32/debug_log.h"
 #include "platform/win32/program_file.h"
 
 namespace tarnwick::win32 {
@@ -42,12 +43,16 @@ void UseCurrentBrowserStandardsMode() {
   const std::wstring name = ProgramFileName();
   if (name.empty()) return;
   UniqueKey key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kFeatureKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
-      ERROR_SUCCESS) {
+  const LSTATUS created =
+      RegCreateKeyExW(HKEY_CURRENT_USER, kFeatureKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr);
+  if (created != ERROR_SUCCESS) {
+    DebugError("RegCreateKeyExW", static_cast<DWORD>(created));
     return;
   }
   const DWORD mode = kCurrentStandardsMode;
-  RegSetValueExW(key.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mode), sizeof mode);
+  const LSTATUS set =
+      RegSetValueExW(key.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&mode), sizeof mode);
+  if (set != ERROR_SUCCESS) DebugError("RegSetValueExW", static_cast<DWORD>(set));
 }
 
 }  // namespace tarnwick::win32

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/win32/com_ptr.h"
+#include "platform/win32/debug_log.h"
 
 namespace tarnwick::win32 {
 
@@ -34,11 +35,16 @@ class ConnectionAdvise {
   bool Connect(IUnknown* source, REFIID events, IUnknown* sink) {
     reset();
     ComPtr<IConnectionPointContainer> container;
-    if (FAILED(source->QueryInterface(__uuidof(IConnectionPointContainer), container.put_void()))) return false;
+    if (Failed("QueryInterface(IConnectionPointContainer)",
+               source->QueryInterface(__uuidof(IConnectionPointContainer), container.put_void()))) {
+      return false;
+    }
     ComPtr<IConnectionPoint> point;
-    if (FAILED(container->FindConnectionPoint(events, point.put()))) return false;
+    if (Failed("IConnectionPointContainer::FindConnectionPoint", container->FindConnectionPoint(events, point.put()))) {
+      return false;
+    }
     DWORD cookie = 0;
-    if (FAILED(point->Advise(sink, &cookie))) return false;
+    if (Failed("IConnectionPoint::Advise", point->Advise(sink, &cookie))) return false;
     point_ = std::move(point);
     cookie_ = cookie;
     return true;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/debug_log.h"
 #include "platform/win32/settings_path.h"
 
 namespace tarnwick::win32 {
@@ -32,7 +33,9 @@ Text ProfileSettings::ReadItem(const Text& section, const Text& key, const Text&
 
 bool ProfileSettings::WriteItem(const Text& section, const Text& key, const Text& value) {
   const Text path = ComposeSettingsPath(SystemDirectory());
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str()) != FALSE;
+  if (WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str())) return true;
+  DebugError("WritePrivateProfileStringA", GetLastError());
+  return false;
 }
 
 }  // namespace tarnwick::win32

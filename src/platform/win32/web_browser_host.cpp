@@ -4,6 +4,7 @@
 #include <oleauto.h>
 
 #include "platform/win32/ansi_text.h"
+#include "platform/win32/debug_log.h"
 
 namespace tarnwick::win32 {
 namespace {
@@ -33,17 +34,23 @@ class UniqueBstr {
 std::unique_ptr<WebBrowserHost> WebBrowserHost::Create(HWND view, Win32Platform& platform) {
   std::unique_ptr<WebBrowserHost> host(new WebBrowserHost(view));
   host->site_ = ComPtr<BrowserSite>(new BrowserSite(view));
-  if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
-                              host->object_.put_void()))) {
+  if (Failed("CoCreateInstance(CLSID_WebBrowser)", CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER,
+                                                                    IID_IOleObject, host->object_.put_void()))) {
     return nullptr;
   }
   IOleClientSite* site = static_cast<IOleClientSite*>(host->site_.get());
-  if (FAILED(host->object_->SetClientSite(site))) return nullptr;
+  if (Failed("IOleObject::SetClientSite", host->object_->SetClientSite(site))) return nullptr;
   RECT client{};
   GetClientRect(view, &client);
-  if (FAILED(host->object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, view, &client))) return nullptr;
+  if (Failed("IOleObject::DoVerb(OLEIVERB_INPLACEACTIVATE)",
+             host->object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site, 0, view, &client))) {
+    return nullptr;
+  }
   host->browser_ = host->object_.As<IWebBrowser2>();
-  if (!host->browser_) return nullptr;
+  if (!host->browser_) {
+    DebugHresult("QueryInterface(IWebBrowser2)", E_NOINTERFACE);
+    return nullptr;
+  }
   host->inPlaceObject_ = host->object_.As<IOleInPlaceObject>();
   host->eventSink_ = ComPtr<BrowserEventSink>(new BrowserEventSink(platform));
   host->advise_.Connect(host->browser_.get(), DIID_DWebBrowserEvents2, host->eventSink_.get());
@@ -69,16 +76,21 @@ WebBrowserHost::~WebBrowserHost() {
   site_.reset();
 }
 
-void WebBrowserHost::SetOffline(bool offline) { browser_->put_Offline(offline ? VARIANT_TRUE : VARIANT_FALSE); }
+void WebBrowserHost::SetOffline(bool offline) {
+  Failed("IWebBrowser2::put_Offline", browser_->put_Offline(offline ? VARIANT_TRUE : VARIANT_FALSE));
+}
 
-void WebBrowserHost::SetSilent(bool silent) { browser_->put_Silent(silent ? VARIANT_TRUE : VARIANT_FALSE); }
+void WebBrowserHost::SetSilent(bool silent) {
+  Failed("IWebBrowser2::put_Silent", browser_->put_Silent(silent ? VARIANT_TRUE : VARIANT_FALSE));
+}
 
 void WebBrowserHost::SetTextSize(int size) {
   VARIANT input;
   VariantInit(&input);
   V_VT(&input) = VT_I4;
   V_I4(&input) = size;
-  browser_->ExecWB(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &input, nullptr);
+  Failed("IWebBrowser2::ExecWB(OLECMDID_ZOOM)",
+         browser_->ExecWB(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &input, nullptr));
 }
 
 void WebBrowserHost::Navigate(const Text& address) {
@@ -94,18 +106,18 @@ void WebBrowserHost::Navigate(const Text& address) {
   VariantInit(&targetFrame);
   VariantInit(&postData);
   VariantInit(&headers);
-  browser_->Navigate(url.get(), &flags, &targetFrame, &postData, &headers);
+  Failed("IWebBrowser2::Navigate", browser_->Navigate(url.get(), &flags, &targetFrame, &postData, &headers));
 }
 
 Text WebBrowserHost::LocationUrl() const {
   UniqueBstr url;
-  if (FAILED(browser_->get_LocationURL(url.put()))) return {};
+  if (Failed("IWebBrowser2::get_LocationURL", browser_->get_LocationURL(url.put()))) return {};
   return BstrToAnsi(url.get());
 }
 
 Text WebBrowserHost::LocationName() const {
   UniqueBstr name;
-  if (FAILED(browser_->get_LocationName(name.put()))) return {};
+  if (Failed("IWebBrowser2::get_LocationName", browser_->get_LocationName(name.put()))) return {};
   return BstrToAnsi(name.get());
 }
 
@@ -123,7 +135,8 @@ void WebBrowserHost::Focus() {
   }
   RECT client{};
   GetClientRect(view_, &client);
-  object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, static_cast<IOleClientSite*>(site_.get()), 0, view_, &client);
+  Failed("IOleObject::DoVerb(OLEIVERB_UIACTIVATE)",
+         object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, static_cast<IOleClientSite*>(site_.get()), 0, view_, &client));
 }
 
 bool WebBrowserHost::TranslateAccelerator(MSG& message) {

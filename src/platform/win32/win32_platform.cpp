@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win32/browser_emulation.h"
+#include "platform/win32/debug_log.h"
 #include "platform/win32/monitor_placement.h"
 #include "platform/win32/program_file.h"
 #include "platform/win32/prompt_dialog.h"
@@ -19,7 +20,7 @@ void EnterProgramFolder() {
   const std::size_t slash = path.find_last_of(L'\\');
   if (slash == std::wstring::npos) return;
   path.resize(slash + 1);
-  SetCurrentDirectoryW(path.c_str());
+  if (!SetCurrentDirectoryW(path.c_str())) DebugError("SetCurrentDirectoryW", GetLastError());
 }
 
 int ToShowCommand(ShowCommand command) {
@@ -48,7 +49,7 @@ WebBrowserHost* Win32Platform::BrowserOf(WindowHandle view) const {
 void Win32Platform::SetEventSink(PlatformEvents* events) { events_ = events; }
 
 void Win32Platform::SetUpProcess() {
-  oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
+  oleInitialized_ = !Failed("OleInitialize", OleInitialize(nullptr));
   EnterProgramFolder();
   UseCurrentBrowserStandardsMode();
 }
@@ -186,7 +187,9 @@ static_assert(kModAlt == MOD_ALT && kModControl == MOD_CONTROL && kModShift == M
 
 bool Win32Platform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) {
   hotkeyForwarding_.PutInPlace(ToHwnd(window));
-  return RegisterHotKey(ToHwnd(window), static_cast<int>(id), flags, keyCode) != FALSE;
+  if (RegisterHotKey(ToHwnd(window), static_cast<int>(id), flags, keyCode)) return true;
+  DebugError("RegisterHotKey", GetLastError());
+  return false;
 }
 
 void Win32Platform::SendHotkeyFeedback(WindowHandle target, std::uint32_t id) {
