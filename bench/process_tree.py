@@ -37,7 +37,9 @@ def left_over(session, text):
                 command = f.read().decode(errors="replace")
         except OSError:
             continue
-        if fields[0] != "Z" and (int(fields[4]) == session or text in command):
+        # After the command's name: the state, the parent, the process
+        # group, the session (the stat file's sixth field), the terminal.
+        if fields[0] != "Z" and (int(fields[3]) == session or text in command):
             found.append(int(entry))
     return found
 
