@@ -1,6 +1,9 @@
 """Mouse-look: a click in the game locks the pointer, and movement then
 arrives as movementX/Y; Esc or the page releases it, and Ctrl+F1 still
-opens the prompt while it is locked, the prompt releasing it. The game's
+opens the prompt while it is locked, the prompt releasing it. The lock
+ends when the page leaves fullscreen (Esc or its exitFullscreen()) and when
+the window stops being the active one, and no movement reaches the page
+after that. The game's
 frames keep reaching the screen while the pointer is locked and after it is
 released. Every other permission a page asks for is denied without a
 dialog."""
@@ -77,6 +80,65 @@ class PointerLock(unittest.TestCase):
         session.wait_for_caption(popup, "unlocked")
         frames_arrive(session, popup, "after the lock")
         self.assertEqual(session.close(window), 0)
+
+    def test_the_lock_ends_with_fullscreen_and_with_the_focus(self):
+        # How mouse-look ends, with the mouse still from then on: in page
+        # fullscreen by Esc or the page's exitFullscreen(), or in the window
+        # when it stops being the active one.
+        cases = [
+            ("Esc in fullscreen", True),
+            ("exitFullscreen()", True),
+            ("another window takes the focus", False),
+            ("minimised", False),
+        ]
+        for how, fullscreen in cases:
+            with self.subTest(how):
+                session = Session(self)
+                session.write_settings(settings_text(("地址", session.url("fullscreen-look.html"))))
+                window = session.start()
+                session.wait_for_caption(window, "全屏视角" + CAPTION_SUFFIX)
+                session.wait_until_ready()
+                shown = "windowed"
+                if fullscreen:
+                    session.key("f")
+                    wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in session.net_wm_state(window), "it fullscreen")
+                    shown = "fullscreen"
+                self.look(session, window, shown)
+
+                if how == "Esc in fullscreen":
+                    session.key("Escape")
+                elif how == "exitFullscreen()":
+                    session.key("x")
+                elif how == "another window takes the focus":
+                    other = session.spawn(["xmessage", "-name", "other", "-center", "another window"])
+                    self.addCleanup(other.kill)
+                    found = session.wait_window(exact_name("other"), visible=True)
+                    session.activate(found)
+                else:
+                    session.run("xdotool", "windowminimize", str(window), check=True)
+                    wait_until(lambda: session.is_iconic(window), "it minimised")
+
+                # The page is told at once, and nothing moves after.
+                page = lambda: session.caption(window).removesuffix(CAPTION_SUFFIX)
+                wait_until(lambda: page().startswith("windowed ") and page().endswith((" moved", " after 25")),
+                           "the page out of fullscreen, for a while or moved")
+                self.assertEqual(page(), "windowed unlocked after 25")
+                self.assertNotIn("_NET_WM_STATE_FULLSCREEN", session.net_wm_state(window))
+                if how in ("Esc in fullscreen", "exitFullscreen()"):
+                    # The game goes on: the player locks the pointer again.
+                    self.look(session, window, "windowed")
+                self.assertEqual(session.close(window), 0)
+            self.doCleanups()
+
+    @staticmethod
+    def look(session, window, shown):
+        """A click locks the pointer, and the mouse moves the view."""
+        left, top, width, height = session.outer_rect(window)
+        session.click(left + width // 2, top + height // 2)
+        session.wait_for_caption(window, shown + " locked after 25" + CAPTION_SUFFIX)
+        session.run("xdotool", "mousemove_relative", "--", "7", "5", check=True)
+        session.wait_for_caption(window, shown + " locked moved" + CAPTION_SUFFIX)
+
 
 if __name__ == "__main__":
     unittest.main()

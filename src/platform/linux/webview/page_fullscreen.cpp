@@ -2,6 +2,8 @@
 
 #include <gdk/gdkkeysyms.h>
 
+#include "platform/linux/webview/pointer_lock_end.h"
+
 namespace tarnwick::gtk {
 
 PageFullscreen::PageFullscreen(WebKitWebView* view, std::function<void()> onRequest)
@@ -31,8 +33,10 @@ gboolean PageFullscreen::OnEnterFullscreen(WebKitWebView*, gpointer self) noexce
   return FALSE;
 }
 
-gboolean PageFullscreen::OnLeaveFullscreen(WebKitWebView*, gpointer self) noexcept {
+gboolean PageFullscreen::OnLeaveFullscreen(WebKitWebView* view, gpointer self) noexcept {
   static_cast<PageFullscreen*>(self)->fullscreen_ = false;
+  // By Esc or by the page: mouse-look ends with fullscreen.
+  EndPointerLock(view);
   return FALSE;
 }
 
@@ -43,7 +47,9 @@ gboolean PageFullscreen::OnKeyPress(GtkWidget* view, GdkEventKey* event, gpointe
   }
   GtkWidget* toplevel = gtk_widget_get_toplevel(view);
   if (!GTK_IS_WINDOW(toplevel)) return FALSE;
-  // The window leaves, and WebKit takes the page out with it.
+  // The window leaves, and WebKit takes the page out with it; the pointer
+  // is the player's again at once.
+  EndPointerLock(WEBKIT_WEB_VIEW(view));
   gtk_window_unfullscreen(GTK_WINDOW(toplevel));
   return TRUE;
 }

@@ -13,6 +13,8 @@
 // now and then (on the first Esc after a page loaded from the prompt, in
 // about half the tries), leaving the player stuck until a second Esc.
 //
+// A pointer lock ends with the page's fullscreen (pointer_lock_end.h).
+//
 // WebKitGTK (2.50, GTK 3) crashes in the main loop soon after the view of a
 // page that has ever been fullscreen is destroyed while the page's web
 // process still runs, also when that process ends much later. So before
