@@ -8,6 +8,7 @@
 #include "platform/linux/glib/gbk_text.h"
 #include "platform/linux/hotkey/virtual_keys.h"
 #include "platform/linux/hotkey/xtest_keyboard.h"
+#include "platform/linux/process/child_process_end.h"
 #include "platform/linux/process/command_line.h"
 #include "platform/linux/process/process_setup.h"
 #include "platform/linux/prompt/gtk_prompt.h"
@@ -104,7 +105,7 @@ void GtkPlatform::SetUpProcess() {
 
 void GtkPlatform::TearDownProcess() {
   if (displayOpen_) gdk_display_flush(gdk_display_get_default());
-  WaitForChildProcesses();
+  EndChildProcesses();
 }
 
 int GtkPlatform::RunMessageLoop() {

@@ -105,6 +105,51 @@ class SessionEnd(unittest.TestCase):
         self.assertEqual(session.wait_for_exit(), 0)
         self.assertEqual(session.settings_bytes(), saved_file(0, SAVED, address))
 
+    def test_a_stopped_web_process_is_gone_after_the_exit(self):
+        # A debugger or a frozen container has stopped the page's web
+        # process; the session ends, or the player closes the window.
+        cases = [
+            ("SIGTERM", lambda session, window: session.send_signal(signal.SIGTERM)),
+            ("the close button", lambda session, window: session.run("wmctrl", "-i", "-c", hex(window), check=True)),
+        ]
+        for name, end in cases:
+            with self.subTest(name):
+                session = Session(self)
+                session.write_settings(settings_text(("地址", session.url("game.html"))))
+                window = session.start()
+                session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
+                stopped = session.program_processes("WebKitWebProcess")
+                self.assertTrue(stopped)
+                children = {pid: started(pid) for pid in stopped + session.program_processes("WebKitNetworkProcess")}
+                for pid in stopped:
+                    os.kill(pid, signal.SIGSTOP)
+                wait_until(lambda: all(state(pid) == "T" for pid in stopped), "the web process stopped")
+
+                end(session, window)
+                self.assertEqual(session.wait_for_exit(), 0)
+                # Ended and reaped: not even a zombie is left of them.
+                self.assertEqual([pid for pid, start in children.items() if started(pid) == start], [])
+            self.doCleanups()
+
+
+def stat_fields(pid):
+    """The fields of /proc/PID/stat after the command's name; [] for none."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return []
+
+
+def state(pid):
+    return (stat_fields(pid) or [None])[0]
+
+
+def started(pid):
+    """When the process started (in clock ticks since boot); None once it
+    is gone, and another start for another process with its pid."""
+    return (stat_fields(pid) or [None] * 20)[19]
+
 
 if __name__ == "__main__":
     unittest.main()

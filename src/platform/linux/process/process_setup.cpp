@@ -1,6 +1,5 @@
 #include "platform/linux/process/process_setup.h"
 
-#include <glib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,25 +9,6 @@
 #include "platform/linux/glib/failure_log.h"
 
 namespace tarnwick::gtk {
-namespace {
-
-// How long the program waits at exit for WebKit's processes to end.
-constexpr gint64 kChildProcessesGrace = gint64{3} * G_USEC_PER_SEC;
-constexpr gulong kChildProcessesPoll = 5000;
-
-// Whether any child process of this one still runs (or awaits reaping).
-bool HasChildProcesses() {
-  g_autoptr(GDir) tasks = g_dir_open("/proc/self/task", 0, nullptr);
-  if (tasks == nullptr) return false;
-  while (const gchar* task = g_dir_read_name(tasks)) {
-    const std::string path = std::string("/proc/self/task/") + task + "/children";
-    g_autofree gchar* children = nullptr;
-    if (g_file_get_contents(path.c_str(), &children, nullptr, nullptr) && children[0] != '\0') return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 std::string ProgramFolder() {
   char path[4096];
@@ -48,14 +28,6 @@ void ChangeToProgramFolder() {
 void KeepAccessibilityOff() {
   // Before any thread starts (GtkPlatform::SetUpProcess).
   setenv("NO_AT_BRIDGE", "1", 0);  // NOLINT(concurrency-mt-unsafe)
-}
-
-void WaitForChildProcesses() {
-  const gint64 deadline = g_get_monotonic_time() + kChildProcessesGrace;
-  while (HasChildProcesses() && g_get_monotonic_time() < deadline) {
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(kChildProcessesPoll);
-  }
 }
 
 }  // namespace tarnwick::gtk

@@ -1,7 +1,7 @@
 // The Linux program's process set-up and its end: what stands in for
 // Windows' OLE initialisation and for the program folder as the current
-// directory, accessibility, and the wait for
-// WebKit's child processes at exit.
+// directory, and accessibility. The end of WebKit's child processes at exit
+// is child_process_end.h's.
 #pragma once
 
 #include <string>
@@ -20,10 +20,5 @@ void ChangeToProgramFolder();
 // mirror the page for it. So accessibility is off, unless the environment
 // already says.
 void KeepAccessibilityOff();
-
-// WebKit's processes write what the page stored last (cookies, local
-// storage) as they end, after the view is gone. Runs the main context until
-// no child process is left, or for a few seconds at most.
-void WaitForChildProcesses();
 
 }  // namespace tarnwick::gtk
