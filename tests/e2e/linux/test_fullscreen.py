@@ -9,7 +9,8 @@ the window as it was before fullscreen. A page whose web process dies in
 fullscreen leaves the window as it was, too. A window that the page opened
 may go fullscreen as well, and nothing that follows crashes the program. The
 first Esc leaves a page's fullscreen, also on a page loaded from the
-prompt after a busy game (WebGL and Web Audio).
+prompt after a busy game (WebGL and Web Audio), and also while the page's
+web process cannot answer: the window itself leaves.
 """
 
 import os
@@ -91,6 +92,30 @@ class Fullscreen(unittest.TestCase):
                 wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" in session.net_wm_state(window), "it fullscreen")
                 session.key("Escape")
                 self.wait_until_back_as_it_was(session, window, 0, before)
+        self.assertEqual(session.close(window), 0)
+
+    def test_the_first_esc_leaves_by_the_window_itself(self):
+        # WebKit's own Esc asks the page's web process to leave, and that
+        # request is dropped now and then. With the web process stopped it
+        # can never be answered: the window leaves fullscreen on the first
+        # Esc all the same, and the page follows once it runs again.
+        session = Session(self)
+        window, before = self.start_in(session, "normal", 0, SAVED, session.url("fullscreen.html"))
+        self.go_fullscreen(session, window)
+        stopped = session.program_processes("WebKitWebProcess")
+        self.assertTrue(stopped)
+        for pid in stopped:
+            os.kill(pid, signal.SIGSTOP)
+        try:
+            session.key("Escape")
+            wait_until(lambda: "_NET_WM_STATE_FULLSCREEN" not in session.net_wm_state(window),
+                       "the window out of fullscreen, its page stopped", timeout=10)
+        finally:
+            for pid in stopped:
+                os.kill(pid, signal.SIGCONT)
+        self.wait_until_back_as_it_was(session, window, 0, before)
+        # The page went out of fullscreen by that one Esc, and goes in again.
+        self.go_fullscreen(session, window)
         self.assertEqual(session.close(window), 0)
 
     @staticmethod
