@@ -8,14 +8,15 @@
 //
 // It listens to the view's drag-data-received, which carries what is being
 // dragged (URIs or text) to WebKit, and to drag-drop. A navigation to one of
-// the dropped addresses shortly after a drop is WebKit's load of it.
+// the dropped addresses shortly after a drop is WebKit's load of it
+// (dropped_addresses.h).
 #pragma once
 
 #include <gtk/gtk.h>
 
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/linux/webview/dropped_addresses.h"
 
 namespace tarnwick::gtk {
 
@@ -36,9 +37,8 @@ class DropGuard {
   static gboolean OnDragDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer self) noexcept;
 
   GtkWidget* view_;
-  GdkDragContext* drag_ = nullptr;  // the drag that `dragged_` came with; compared, never used
-  std::vector<std::string> dragged_;
-  gint64 droppedAt_ = 0;  // monotonic, microseconds; 0 before any drop
+  GdkDragContext* drag_ = nullptr;  // the drag that `dropped_` came with; compared, never used
+  DroppedAddresses dropped_;
 };
 
 }  // namespace tarnwick::gtk
