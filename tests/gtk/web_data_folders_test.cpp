@@ -1,6 +1,10 @@
 #include "platform/linux/webview/web_data_folders.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +51,25 @@ TEST_F(WebDataFoldersTest, EachRunningCopyHoldsFoldersOfItsOwn) {
   std::optional<WebDataFolders> again(Claim());
   EXPECT_EQ(again->data(), Data(""));
   EXPECT_EQ(Claim().data(), Data("/copies/2"));
+}
+
+// A copy's child processes (WebKit's web and network processes) are
+// started with every descriptor that is not close-on-exec. One that
+// outlives a crashed copy must not hold its lock: the next copy to start
+// takes the player's folders again.
+TEST_F(WebDataFoldersTest, AChildThatOutlivesTheCopyHoldsNoLock) {
+  std::optional<WebDataFolders> crashed(Claim());
+  ASSERT_EQ(crashed->data(), Data(""));
+  char sleep[] = "sleep";
+  char forever[] = "infinity";
+  char* arguments[] = {sleep, forever, nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(::posix_spawnp(&child, sleep, nullptr, nullptr, arguments, environ), 0);
+  crashed.reset();
+  const std::string next = Claim().data();
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(next, Data(""));
 }
 
 TEST_F(WebDataFoldersTest, FoldersThatCannotBeMadeLeaveThePlayersOnes) {
