@@ -42,8 +42,12 @@ class WaylandHotkey(unittest.TestCase):
         return session, session.start_portal(refuse)
 
     def open_prompts(self, session, count):
-        wait_until(lambda: len(session.prompts()) == count, f"{count} prompt(s)")
-        prompt = session.prompts()[0]
+        # The prompts of the one search that found them all: a search can
+        # miss windows while others come and go.
+        def found():
+            prompts = session.prompts()
+            return prompts if len(prompts) == count else None
+        prompt = wait_until(found, f"{count} prompt(s)")[0]
         self.assertEqual(session.caption(prompt), PROMPT_CAPTION)
         return prompt
 
