@@ -1,11 +1,34 @@
 """Two copies at once, for two accounts: each keeps the web data of its own,
-whatever the order they end in, a crash included."""
+whatever the order they end in, a crash included; and only the copy itself
+holds its folders' lock, none of its web and network processes."""
 
 import os
 import signal
 import unittest
 
-from tarnwick_session import CAPTION_SUFFIX, Session, settings_text, wait_until
+from pathlib import Path
+
+from tarnwick_session import CAPTION_SUFFIX, PROGRAM, Session, descendants, settings_text, wait_until
+
+
+def held_locks(pid):
+    """The copy locks that a process has open."""
+    held = []
+    for descriptor in Path(f"/proc/{pid}/fd").iterdir():
+        try:
+            target = os.readlink(descriptor)
+        except OSError:
+            continue
+        if target.endswith("/copy.lock"):
+            held.append(target)
+    return held
+
+
+def command(pid):
+    try:
+        return Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")[0].decode(errors="replace")
+    except OSError:
+        return ""
 
 
 class Copies(unittest.TestCase):
@@ -67,6 +90,29 @@ class Copies(unittest.TestCase):
                 wait_for_keys(second[1], ["b"])
                 close(second)
                 close(first)
+
+    def test_no_child_process_holds_a_copys_lock(self):
+        # A web or network process that kept the lock would keep the copy's
+        # folders after the copy crashed, for as long as it outlives it.
+        session = Session(self)
+        session.write_settings(settings_text(("地址", session.url("game.html"))))
+        copies = [session.start_copy(), session.start_copy()]
+        locks = []
+        for process, window in copies:
+            session.wait_for_caption(window, "小游戏" + CAPTION_SUFFIX)
+            pids = descendants(process.pid)
+            program = [pid for pid in pids if command(pid) == PROGRAM]
+            children = [pid for pid in pids if "WebKit" in command(pid)]
+            self.assertEqual(len(program), 1)
+            self.assertTrue(any("WebKitWebProcess" in command(pid) for pid in children))
+            self.assertTrue(any("WebKitNetworkProcess" in command(pid) for pid in children))
+            # The copy holds its lock, and no process of WebKit's does.
+            locks += held_locks(program[0])
+            self.assertEqual({pid: held_locks(pid) for pid in children}, {pid: [] for pid in children})
+        self.assertEqual(len(set(locks)), 2)
+        for process, window in copies:
+            session.run("wmctrl", "-i", "-c", hex(window), check=True)
+            self.assertEqual(process.wait(60), 0)
 
 
 if __name__ == "__main__":
