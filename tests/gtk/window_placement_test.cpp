@@ -61,6 +61,46 @@ TEST(WindowPlacement, TheClientAreaIsWhatTheFrameLeaves) {
   for (const Case& c : cases) EXPECT_EQ(ClientSizeOf(c.outer, frame), c.client) << c.name;
 }
 
+// What the frame adds at scale `scale` is what GTK reads back of a frame
+// around a client area of any size: the outer size less the client size.
+TEST(WindowPlacement, TheFrameInApplicationPixelsIsWhatGtkReadsBack) {
+  struct Case {
+    const char* name;
+    FrameExtents screen;
+    int scale;
+    FrameExtents application;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"scale 1: as set",                    {1, 1, 20, 5},  1, {1, 1, 20, 5}},
+      {"openbox at scale 2",                 {1, 1, 20, 5},  2, {0, 1, 10, 3}},
+      {"even extents at scale 2",            {4, 4, 30, 6},  2, {2, 2, 15, 3}},
+      {"scale 3",                            {1, 1, 20, 5},  3, {0, 1, 6, 3}},
+      {"no frame",                           {0, 0, 0, 0},   2, {0, 0, 0, 0}},
+      {"no scale known",                     {1, 1, 20, 5},  0, {1, 1, 20, 5}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const FrameExtents got = InApplicationPixels(c.screen, c.scale);
+    EXPECT_EQ(got, c.application) << c.name;
+    if (c.scale < 1) continue;
+    // GTK's read-back of a frame at (left, top) around a client area of
+    // `client` application pixels: the corner rounded down, the size up.
+    for (const int client : {1, 2, 3, 587, 798}) {
+      const int outer = (client * c.scale + c.screen.left + c.screen.right + c.scale - 1) / c.scale;
+      EXPECT_EQ(outer - client, got.left + got.right) << c.name << " width " << client;
+      const int outerHeight = (client * c.scale + c.screen.top + c.screen.bottom + c.scale - 1) / c.scale;
+      EXPECT_EQ(outerHeight - client, got.top + got.bottom) << c.name << " height " << client;
+    }
+    // A client area at an application pixel (x, y) has its frame's corner
+    // `left`, `top` application pixels before it.
+    for (const int corner : {0, 1, 7, 120}) {
+      EXPECT_EQ(corner - (corner * c.scale + c.screen.left) / c.scale, -got.left) << c.name;
+      EXPECT_EQ(corner - (corner * c.scale + c.screen.top) / c.scale, -got.top) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gtk
 }  // namespace tarnwick

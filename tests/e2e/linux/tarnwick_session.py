@@ -94,14 +94,14 @@ def chinese_locales(add_cleanup, *charsets):
 class Session(Desktop):
     """One desktop, one web server, one home; the program started on demand."""
 
-    def __init__(self, test):
+    def __init__(self, test, screen=SCREEN):
         self.test = test
         home = TemporaryHome()
         test.addCleanup(home.remove)
         self.home = home.path
         self.config = Path(home.env["XDG_CONFIG_HOME"])
         env = dict(os.environ, LC_ALL="C.UTF-8", NO_AT_BRIDGE="1", **home.env)
-        super().__init__(env)
+        super().__init__(env, screen)
         self.tie_to(test)
         self.pages = PageServer(PAGES)
         test.addCleanup(self.pages.close)

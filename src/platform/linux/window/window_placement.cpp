@@ -27,6 +27,17 @@ Rect WithMinimumSize(const Rect& outer, const Size& frame) {
           static_cast<std::int32_t>(std::uint32_t(outer.top) + std::uint32_t(height))};
 }
 
+FrameExtents InApplicationPixels(const FrameExtents& screenPixels, int scale) {
+  if (scale <= 1) return screenPixels;
+  const auto roundedUp = [scale](int length) { return (length + scale - 1) / scale; };
+  FrameExtents extents;
+  extents.left = screenPixels.left / scale;
+  extents.right = roundedUp(screenPixels.left + screenPixels.right) - extents.left;
+  extents.top = screenPixels.top / scale;
+  extents.bottom = roundedUp(screenPixels.top + screenPixels.bottom) - extents.top;
+  return extents;
+}
+
 Size ClientSizeOf(const Rect& outer, const Size& frame) {
   const auto client = [](std::int32_t outerLength, std::int32_t frameLength) {
     return static_cast<std::int32_t>(std::max<std::int64_t>(std::int64_t{outerLength} - frameLength, 1));
