@@ -34,6 +34,7 @@ HERE = Path(__file__).resolve().parent
 # The test backend runs under Debian's own python3, where python3-gi lives.
 SYSTEM_PYTHON = "/usr/bin/python3"
 PORTAL_FRONTEND = "/usr/libexec/xdg-desktop-portal"
+ACCESSIBILITY_BUS = "/usr/libexec/at-spi-bus-launcher"
 PORTAL_NAME = "org.freedesktop.portal.Desktop"
 # The desktop that the test portal serves, as XDG_CURRENT_DESKTOP names it.
 TEST_DESKTOP = "tarnwick-test"
@@ -170,6 +171,31 @@ class Session(Desktop):
                    stdout=self.log_file(), stderr=subprocess.STDOUT)
         wait_until(lambda: self.name_has_owner(PORTAL_NAME), "the portal")
         return backend
+
+    def start_accessibility(self):
+        """The accessibility bus (AT-SPI) beside the session's bus, which it
+        starts when there is none yet; the environment that lets the
+        program show its controls there (it keeps accessibility off unless
+        told)."""
+        if self.bus_env is None:
+            self.start_session_bus()
+        self.spawn([ACCESSIBILITY_BUS, "--launch-immediately"], env=self.bus_env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.name_has_owner("org.a11y.Bus"), "the accessibility bus")
+        return {"NO_AT_BRIDGE": "0"}
+
+    def accessible_controls(self, window_name):
+        """The controls of the program's window named `window_name` as the
+        accessibility bus shows them (start_accessibility): (depth, role,
+        name, (left, top, width, height) on the screen) from the window
+        down; empty while the window is not there."""
+        answer = subprocess.run([SYSTEM_PYTHON, str(HERE / "accessible_controls.py"), window_name],
+                                env=self.bus_env, capture_output=True, timeout=TIMEOUT, check=True)
+        controls = []
+        for line in answer.stdout.decode().splitlines():
+            depth, role, name, rect = line.split("\t")
+            controls.append((int(depth), role, name, tuple(int(value) for value in rect.split())))
+        return controls
 
     def log_file(self):
         log = open(self.home / "tarnwick.log", "ab")

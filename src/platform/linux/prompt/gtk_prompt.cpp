@@ -13,10 +13,21 @@
 namespace tarnwick::gtk {
 namespace {
 
-// A dialog unit of the 9-point template font, in pixels.
+// A dialog unit of the 9-point template font at the normal text scale (96
+// dots per inch), in pixels.
 constexpr double kPixelsPerUnit = 1.5;
+// The font resolution of the normal text scale.
+constexpr double kNormalResolution = 96.0;
 
-int Pixels(int units) { return static_cast<int>(std::lround(units * kPixelsPerUnit)); }
+// The template's margins and gaps, in dialog units.
+constexpr int kMarginUnits = 7;             // around the controls
+constexpr int kPromptInsetUnits = 4;        // the prompt text inside its frame
+constexpr int kPromptLeftInsetUnits = 5;    // ... at the left
+constexpr int kRowGapUnits = 3;             // between the frame, the entry and the buttons
+constexpr int kButtonGapUnits = 16;         // between the two buttons
+constexpr Size kTemplateUnits = {252, 92};  // the whole prompt
+constexpr int kEntryHeightUnits = 12;
+constexpr Size kButtonUnits = {55, 19};
 
 constexpr char kStyleClass[] = "tarnwick-prompt";
 constexpr char kStyle[] = ".tarnwick-prompt, .tarnwick-prompt * { font-size: 9pt; }";
@@ -34,11 +45,31 @@ void InstallStyleOnce() {
   g_object_unref(provider);
 }
 
-// Puts `child` at its template rectangle.
-void Place(GtkFixed* fixed, GtkWidget* child, int x, int y, int width, int height) {
-  gtk_widget_set_size_request(child, Pixels(width), Pixels(height));
-  gtk_fixed_put(fixed, child, Pixels(x), Pixels(y));
-}
+// Dialog units in pixels of the prompt's text: a unit grows with the text
+// scale (the font resolution), as Windows' dialog units follow the font.
+class DialogUnits {
+ public:
+  explicit DialogUnits(GtkWidget* widget) {
+    const double resolution = pango_cairo_context_get_resolution(gtk_widget_get_pango_context(widget));
+    pixelsPerUnit_ = kPixelsPerUnit * (resolution > 0 ? resolution / kNormalResolution : 1.0);
+  }
+  int Pixels(int units) const { return static_cast<int>(std::lround(units * pixelsPerUnit_)); }
+
+  // The margins of the template around `widget`.
+  void SetMargins(GtkWidget* widget, int start, int top, int end, int bottom) const {
+    gtk_widget_set_margin_start(widget, Pixels(start));
+    gtk_widget_set_margin_top(widget, Pixels(top));
+    gtk_widget_set_margin_end(widget, Pixels(end));
+    gtk_widget_set_margin_bottom(widget, Pixels(bottom));
+  }
+  // At least the template's size; more where the contents need it.
+  void SetLeastSize(GtkWidget* widget, const Size& units) const {
+    gtk_widget_set_size_request(widget, Pixels(units.width), Pixels(units.height));
+  }
+
+ private:
+  double pixelsPerUnit_ = kPixelsPerUnit;
+};
 
 // The window of this program that is the active window, if any.
 GtkWindow* ActiveWindowOfProgram() {
@@ -91,31 +122,49 @@ GtkPrompt::GtkPrompt(const PromptRequest& request)
     gtk_window_set_modal(window, TRUE);
   }
 
-  GtkWidget* fixed = gtk_fixed_new();
-  gtk_widget_set_size_request(fixed, Pixels(252), Pixels(92));
-  gtk_container_add(GTK_CONTAINER(window_), fixed);
+  // The controls stand in the template's order, from the top, each at
+  // least at its template size and never over another: where the text
+  // needs more room than the template gives, the prompt grows. Room to
+  // spare goes to the frame with the prompt text.
+  const DialogUnits units(window_);
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, units.Pixels(kRowGapUnits));
+  units.SetMargins(column, kMarginUnits, kMarginUnits, kMarginUnits, kMarginUnits);
+  gtk_widget_set_size_request(column, units.Pixels(kTemplateUnits.width) - 2 * units.Pixels(kMarginUnits),
+                              units.Pixels(kTemplateUnits.height) - 2 * units.Pixels(kMarginUnits));
+  gtk_container_add(GTK_CONTAINER(window_), column);
 
   GtkWidget* frame = gtk_frame_new(nullptr);
   gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
-  Place(GTK_FIXED(fixed), frame, 7, 7, 238, 35);
+  gtk_widget_set_vexpand(frame, TRUE);
+  gtk_box_pack_start(GTK_BOX(column), frame, TRUE, TRUE, 0);
 
   GtkWidget* prompt = gtk_label_new(Utf8FromGbk(request.prompt).c_str());
   gtk_label_set_line_wrap(GTK_LABEL(prompt), TRUE);
   gtk_label_set_xalign(GTK_LABEL(prompt), 0.0f);
   gtk_label_set_yalign(GTK_LABEL(prompt), 0.0f);
-  gtk_label_set_max_width_chars(GTK_LABEL(prompt), 1);  // wrap at the template width, not at the text's
-  Place(GTK_FIXED(fixed), prompt, 12, 11, 229, 27);
+  gtk_label_set_max_width_chars(GTK_LABEL(prompt), 1);  // wrap at the frame's width, not at the text's
+  units.SetMargins(prompt, kPromptLeftInsetUnits, kPromptInsetUnits, kPromptInsetUnits, kPromptInsetUnits);
+  gtk_container_add(GTK_CONTAINER(frame), prompt);
 
   gtk_entry_set_text(GTK_ENTRY(entry_), Utf8FromGbk(request.initialText).c_str());
   gtk_entry_set_visibility(GTK_ENTRY(entry_), request.masked ? FALSE : TRUE);
   gtk_entry_set_activates_default(GTK_ENTRY(entry_), TRUE);
-  Place(GTK_FIXED(fixed), entry_, 7, 45, 238, 12);
+  // As wide as the column, the frame's width.
+  gtk_widget_set_size_request(entry_, -1, units.Pixels(kEntryHeightUnits));
+  gtk_box_pack_start(GTK_BOX(column), entry_, FALSE, FALSE, 0);
 
+  // The buttons, alike in size, side by side in the middle.
+  GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, units.Pixels(kButtonGapUnits));
+  gtk_box_set_homogeneous(GTK_BOX(buttons), TRUE);
+  gtk_widget_set_halign(buttons, GTK_ALIGN_CENTER);
+  gtk_box_pack_start(GTK_BOX(column), buttons, FALSE, FALSE, 0);
   GtkWidget* ok = gtk_button_new_with_mnemonic("确认输入(_O)");
   gtk_widget_set_can_default(ok, TRUE);
-  Place(GTK_FIXED(fixed), ok, 63, 66, 55, 19);
+  units.SetLeastSize(ok, kButtonUnits);
+  gtk_box_pack_start(GTK_BOX(buttons), ok, TRUE, TRUE, 0);
   GtkWidget* cancel = gtk_button_new_with_mnemonic("取消(_C)");
-  Place(GTK_FIXED(fixed), cancel, 134, 66, 55, 19);
+  units.SetLeastSize(cancel, kButtonUnits);
+  gtk_box_pack_start(GTK_BOX(buttons), cancel, TRUE, TRUE, 0);
 
   gtk_window_set_default(window, ok);
   g_signal_connect(ok, "clicked", G_CALLBACK(&GtkPrompt::OnOkClicked), this);
@@ -124,7 +173,7 @@ GtkPrompt::GtkPrompt(const PromptRequest& request)
   g_signal_connect(window_, "key-press-event", G_CALLBACK(&GtkPrompt::OnKeyPress), this);
   g_signal_connect(entry_, "insert-text", G_CALLBACK(&GtkPrompt::OnInsertText), this);
 
-  gtk_widget_show_all(fixed);
+  gtk_widget_show_all(column);
   gtk_widget_realize(window_);
   CentreOnScreen(window, owner);
 }

@@ -1,11 +1,18 @@
-// The one-line prompt as a GTK window, laid out like its dialog template.
+// The one-line prompt as a GTK window, laid out by its dialog template and
+// by its contents.
 //
-// The template is 252 x 92 dialog units in 9-point type; with that type a
-// dialog unit is 1.5 pixels each way, and every control sits at its
-// template rectangle in a GtkFixed: the sunken frame with the prompt text,
-// the entry with the initial text all selected, and the buttons
-// "确认输入(_O)" (the default: Enter in the entry presses it) and "取消(_C)".
-// Esc, the close box and Alt+F4 cancel.
+// The template is 252 x 92 dialog units in 9-point type; with that type at
+// the normal text scale a dialog unit is 1.5 pixels each way, and a unit
+// grows with the text scale (the font resolution: GDK_DPI_SCALE, a
+// desktop's "large text"), as Windows' dialog units follow the dialog's
+// font. From the top: the sunken frame with the prompt text, the entry with
+// the initial text all selected, and the buttons "确认输入(_O)" (the default:
+// Enter in the entry presses it) and "取消(_C)". Each control gets at
+// least its template size and what its contents need (GTK's entries and
+// buttons are taller than the template's, and text grows), none stands over
+// another, and the prompt is at least the template's size: at the normal
+// text scale 378 x 138 pixels inside its frame. Esc, the close box and Alt+F4
+// cancel.
 //
 // The entry is one line, like a Windows one-line edit control: text that
 // comes in with a line break (a paste, a drop) keeps only what stands before
