@@ -305,6 +305,7 @@ def measure(program, scenario, server, settle, seconds):
                 figures["size"] = "no WebGL" if "no webgl" in end_caption else "drew nothing"
         if scenario.key == "canvas" and isinstance(program, Tarnwick):
             figures["prompt"] = hotkey_ms(program)
+            figures["enter request"], figures["enter frame"] = enter_ms(program, server)
     finally:
         program.stop()
     return figures
@@ -321,6 +322,48 @@ def hotkey_ms(program):
     desktop.key("Escape", window=prompt)
     wait_until(lambda: not desktop.windows(PROMPT_CAPTION, visible=True), "the prompt to close")
     return float(out.split()[1])
+
+
+# How many addresses each round confirms with Enter.
+ENTER_PRESSES = 5
+
+
+def enter_ms(program, server):
+    """Ctrl+F1, an address, Enter, ENTER_PRESSES times: for each, the
+    milliseconds from Enter at the keyboard to the page server's request of
+    the address, and to the new page's first animation frame (its title in
+    the caption)."""
+    desktop = program.display.desktop
+    times = {}
+
+    def answer(handler):
+        times.setdefault(handler.path, time.monotonic() * 1000)
+        page = open(os.path.join(HERE, "pages", "first-frame.html"), "rb").read()
+        handler.send_response(200)
+        handler.send_header("Content-Type", "text/html")
+        handler.send_header("Content-Length", str(len(page)))
+        handler.end_headers()
+        handler.wfile.write(page)
+    server.routes["/bench/enter"] = answer
+    request, frame = [], []
+    for press in range(ENTER_PRESSES):
+        tag = f"{time.monotonic_ns()}-{press}"
+        desktop.key("ctrl+F1", window=program.window)
+        prompt = desktop.wait_window(PROMPT_CAPTION, visible=True)
+        desktop.type(server.url(f"bench/enter?tag={tag}"), window=prompt, delay_ms=2)
+        watch = desktop.spawn([program.xwatch, "enter", str(program.window), f"first frame {tag}"],
+                              stdout=subprocess.PIPE, text=True)
+        assert watch.stdout.readline().strip() == "listening"
+        desktop.key("Return")
+        out, _ = watch.communicate(timeout=30)
+        values = dict(line.split() for line in out.splitlines() if line.strip())
+        requested = times.get(f"/bench/enter?tag={tag}")
+        if watch.returncode != 0 or requested is None:
+            raise RuntimeError(f"Enter in the prompt loaded nothing ({out.strip()})")
+        request.append(requested - float(values["enter"]))
+        frame.append(float(values["title"]))
+    del server.routes["/bench/enter"]
+    return request, frame
 
 
 def navigate(program, url, title):
@@ -527,6 +570,11 @@ def main():
         prompts = [f["prompt"] for f in results.get("canvas", {}).get(names[0], []) if "prompt" in f]
         if prompts:
             extras.append(f"| Ctrl+F1 to the prompt mapped, ms | {spread(prompts, 0)} |")
+        for key, label in (("enter request", "Enter in the prompt to the page server's request"),
+                           ("enter frame", "Enter in the prompt to the new page's first frame")):
+            values = [v for f in results.get("canvas", {}).get(names[0], []) for v in f.get(key, [])]
+            if values:
+                extras.append(f"| {label}, ms ({len(values)} presses) | {spread(values, 0)} |")
         if not args.no_long_run and isinstance(programs[names[0]], Tarnwick):
             (own1, pss1), (own2, pss2) = long_run(programs[names[0]], server, args.settle)
             log(f"long run: own {own1:.0f} → {own2:.0f} MB, PSS {pss1:.0f} → {pss2:.0f} MB")

@@ -8,6 +8,12 @@
  *       prints "listening" once it watches the keyboard, then waits for a
  *       press of F1 (from whoever presses it) and prints the milliseconds
  *       from that press until a window whose name contains NAME is mapped.
+ *   xwatch enter WINDOW TITLE
+ *       prints "listening" once it watches the keyboard, then waits for a
+ *       press of Return and prints "enter T", the press's CLOCK_MONOTONIC
+ *       time in milliseconds (for comparison with what others saw, as the
+ *       page server's request), then "title M", the milliseconds from the
+ *       press until the name of WINDOW (an id) contains TITLE.
  *
  * It listens for windows created on the root window and follows their
  * mapping and name changes, so nothing is polled. */
@@ -204,6 +210,32 @@ static int Prompt(const char *name) {
   return ok ? 0 : 2;
 }
 
+struct TitleState {
+  Window window;
+  const char *title;
+};
+
+static int CheckTitle(Window w, int mapped, void *context) {
+  struct TitleState *s = context;
+  (void)mapped;
+  if (w != s->window) return 0;
+  char name[4096];
+  WindowName(w, name, sizeof name);
+  return strstr(name, s->title) != NULL;
+}
+
+static int Enter(Window window, const char *title) {
+  struct TitleState s = {window, title};
+  Follow(window);
+  if (!WaitForRawPress(XK_Return, NowMs() + 30000)) return 2;
+  double start = NowMs();
+  printf("enter %.3f\n", start);
+  fflush(stdout);
+  int ok = Wait(CheckTitle, &s, start + 10000);
+  printf("title %.1f\n", NowMs() - start);
+  return ok ? 0 : 2;
+}
+
 int main(int argc, char **argv) {
   display = XOpenDisplay(NULL);
   if (!display) {
@@ -218,6 +250,7 @@ int main(int argc, char **argv) {
   if (argc >= 5 && strcmp(argv[1], "launch") == 0 && strcmp(argv[3], "--") == 0)
     return Launch(argv[2], argv + 4);
   if (argc == 3 && strcmp(argv[1], "prompt") == 0) return Prompt(argv[2]);
-  fprintf(stderr, "usage: xwatch launch TITLE -- COMMAND [ARG...] | xwatch prompt NAME\n");
+  if (argc == 4 && strcmp(argv[1], "enter") == 0) return Enter((Window)strtoul(argv[2], NULL, 0), argv[3]);
+  fprintf(stderr, "usage: xwatch launch TITLE -- COMMAND [ARG...] | xwatch prompt NAME | xwatch enter WINDOW TITLE\n");
   return 1;
 }

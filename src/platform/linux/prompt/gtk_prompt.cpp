@@ -148,7 +148,6 @@ GtkPrompt::GtkPrompt(const PromptRequest& request)
 
   gtk_entry_set_text(GTK_ENTRY(entry_), Utf8FromGbk(request.initialText).c_str());
   gtk_entry_set_visibility(GTK_ENTRY(entry_), request.masked ? FALSE : TRUE);
-  gtk_entry_set_activates_default(GTK_ENTRY(entry_), TRUE);
   // As wide as the column, the frame's width.
   gtk_widget_set_size_request(entry_, -1, units.Pixels(kEntryHeightUnits));
   gtk_box_pack_start(GTK_BOX(column), entry_, FALSE, FALSE, 0);
@@ -172,6 +171,9 @@ GtkPrompt::GtkPrompt(const PromptRequest& request)
   g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkPrompt::OnDeleteEvent), this);
   g_signal_connect(window_, "key-press-event", G_CALLBACK(&GtkPrompt::OnKeyPress), this);
   g_signal_connect(entry_, "insert-text", G_CALLBACK(&GtkPrompt::OnInsertText), this);
+  // Enter in the entry confirms at once: through the default button, GTK
+  // would hold the click back for the button's pressed look first.
+  g_signal_connect(entry_, "activate", G_CALLBACK(&GtkPrompt::OnEntryActivated), this);
 
   gtk_widget_show_all(column);
   gtk_widget_realize(window_);
@@ -212,6 +214,10 @@ void GtkPrompt::Finish(Outcome outcome) {
 }
 
 void GtkPrompt::OnOkClicked(GtkButton*, gpointer self) noexcept {
+  static_cast<GtkPrompt*>(self)->Finish(Outcome::kConfirmed);
+}
+
+void GtkPrompt::OnEntryActivated(GtkEntry*, gpointer self) noexcept {
   static_cast<GtkPrompt*>(self)->Finish(Outcome::kConfirmed);
 }
 

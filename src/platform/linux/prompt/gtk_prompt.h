@@ -7,7 +7,7 @@
 // desktop's "large text"), as Windows' dialog units follow the dialog's
 // font. From the top: the sunken frame with the prompt text, the entry with
 // the initial text all selected, and the buttons "确认输入(_O)" (the default:
-// Enter in the entry presses it) and "取消(_C)". Each control gets at
+// Enter in the entry confirms, at once) and "取消(_C)". Each control gets at
 // least its template size and what its contents need (GTK's entries and
 // buttons are taller than the template's, and text grows), none stands over
 // another, and the prompt is at least the template's size: at the normal
@@ -60,6 +60,7 @@ class GtkPrompt {
   void Finish(Outcome outcome);
 
   static void OnOkClicked(GtkButton*, gpointer self) noexcept;
+  static void OnEntryActivated(GtkEntry*, gpointer self) noexcept;
   static void OnCancelClicked(GtkButton*, gpointer self) noexcept;
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) noexcept;
