@@ -349,6 +349,9 @@ std::optional<Text> GtkPlatform::RunPrompt(const PromptRequest& request) {
   if (!displayOpen_ || quitPosted_) return std::nullopt;
   GtkPrompt prompt(request);
   openPrompts_.push_back(&prompt);
+  // The prompt serves the main loop while it asks for its frame: a quit
+  // may have come meanwhile.
+  if (quitPosted_) prompt.Cancel();
   std::optional<Text> entered = prompt.Run(lastPressTime_);
   std::erase(openPrompts_, &prompt);
   return entered;
