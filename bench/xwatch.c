@@ -17,12 +17,12 @@
  *
  * It listens for windows created on the root window and follows their
  * mapping and name changes, so nothing is polled. */
-#include <fcntl.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -52,8 +52,9 @@ static void WindowName(Window w, char *buffer, size_t size) {
   int format;
   unsigned long count, after;
   unsigned char *data = NULL;
-  if (XGetWindowProperty(display, w, netWmName, 0, 4096, False, utf8String, &type, &format, &count,
-                         &after, &data) == Success && data) {
+  const int status =
+      XGetWindowProperty(display, w, netWmName, 0, 4096, False, utf8String, &type, &format, &count, &after, &data);
+  if (status == Success && data) {
     snprintf(buffer, size, "%s", (char *)data);
     XFree(data);
     if (buffer[0]) return;
@@ -84,9 +85,7 @@ static int IsViewableAndLarge(Window w, int minimum) {
   return a.map_state == IsViewable && a.width >= minimum && a.height >= minimum;
 }
 
-static void Follow(Window w) {
-  XSelectInput(display, w, StructureNotifyMask | PropertyChangeMask);
-}
+static void Follow(Window w) { XSelectInput(display, w, StructureNotifyMask | PropertyChangeMask); }
 
 /* Waits for events until `done` says so or the time runs out. */
 typedef int (*Check)(Window w, int mapped, void *context);
@@ -247,8 +246,7 @@ int main(int argc, char **argv) {
   utf8String = XInternAtom(display, "UTF8_STRING", False);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
-  if (argc >= 5 && strcmp(argv[1], "launch") == 0 && strcmp(argv[3], "--") == 0)
-    return Launch(argv[2], argv + 4);
+  if (argc >= 5 && strcmp(argv[1], "launch") == 0 && strcmp(argv[3], "--") == 0) return Launch(argv[2], argv + 4);
   if (argc == 3 && strcmp(argv[1], "prompt") == 0) return Prompt(argv[2]);
   if (argc == 4 && strcmp(argv[1], "enter") == 0) return Enter((Window)strtoul(argv[2], NULL, 0), argv[3]);
   fprintf(stderr, "usage: xwatch launch TITLE -- COMMAND [ARG...] | xwatch prompt NAME | xwatch enter WINDOW TITLE\n");

@@ -350,7 +350,9 @@ TEST_F(ProfileFileOnDisk, ARegularFileOfAnySizeIsReadAndWrittenAsASmallOne) {
     ASSERT_TRUE(WriteProfileString(path, "Tarnwick", kState, "0"));
     EXPECT_TRUE(Contents(path) == file("[Tarnwick]\r\n" + kState + "=0\r\n"));
     ASSERT_TRUE(WriteProfileString(path, "Tarnwick", kWidth, "800"));
-    EXPECT_TRUE(Contents(path) == file("[Tarnwick]\r\n" + kState + "=0\r\n" + kWidth + "=800\r\n"));
+    std::string both = "[Tarnwick]\r\n" + kState + "=0\r\n";
+    both += kWidth + "=800\r\n";
+    EXPECT_TRUE(Contents(path) == file(both));
     EXPECT_EQ(ReadProfileString(path, "Tarnwick", kWidth, &fallback, 10240), "800");
     EXPECT_EQ(EntriesInFolder(), 1u);
     fs::remove(path);

@@ -32,11 +32,11 @@ TEST(SettingsLocation, FolderFollowsXdgConfigHomeAndTheHomeFolder) {
   };
   for (const Case& c : cases) {
     if (c.config != nullptr) {
-      ::setenv("XDG_CONFIG_HOME", c.config, 1);
+      ::setenv("XDG_CONFIG_HOME", c.config, 1);  // NOLINT(concurrency-mt-unsafe): the tests run on one thread
     } else {
-      ::unsetenv("XDG_CONFIG_HOME");
+      ::unsetenv("XDG_CONFIG_HOME");  // NOLINT(concurrency-mt-unsafe): the tests run on one thread
     }
-    ::setenv("HOME", c.home, 1);
+    ::setenv("HOME", c.home, 1);  // NOLINT(concurrency-mt-unsafe): the tests run on one thread
     EXPECT_EQ(ConfigurationFolder(), c.folder) << (c.config ? c.config : "unset");
     EXPECT_EQ(SettingsFilePath(), std::string(c.folder) + "/trnwk.dll");
   }
@@ -48,7 +48,7 @@ class XdgSettingsOnDisk : public ::testing::Test {
     char pattern[] = "/tmp/tarnwick-settings-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     root_ = pattern;
-    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", root_.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): the tests run on one thread
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
 

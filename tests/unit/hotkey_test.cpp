@@ -12,7 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::function<std::optional<Text>(const PromptRequest&)> Answer(std::optional<Text> text) {
+std::function<std::optional<Text>(const PromptRequest&)> Answer(const std::optional<Text>& text) {
   return [text](const PromptRequest&) { return text; };
 }
 

@@ -146,7 +146,10 @@ TEST(Save, FirstRunCreatesTheSectionWithKeysInWriteOrder) {
   program.Start();
   program.platform.Close();
   std::vector<Text> keys;
-  for (const auto& [key, value] : program.platform.settingsFile->at(0).second) keys.push_back(key + "=" + value);
+  for (const auto& [key, value] : program.platform.settingsFile->at(0).second) {
+    keys.push_back(key + "=");
+    keys.back() += value;
+  }
   EXPECT_THAT(keys, ElementsAre("位置=0", "左边=50", "顶边=50", "高度=600", "宽度=800"));
   EXPECT_EQ(program.Stored("地址"), nullptr);
 }
