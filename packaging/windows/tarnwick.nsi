@@ -6,14 +6,17 @@
 ;
 ; Built by the cross build's tarnwick_installer target, which gives it the
 ; project's version (paths in here are relative to this folder):
-;   makensis -DVERSION=1.2.3 -DVERSION_QUAD=1.2.3.0 -DEXE=path/tarnwick.exe
-;            -DLICENSE=path/LICENSE.txt -DOUTFILE=path/tarnwick-1.2.3-win32-setup.exe
-;            tarnwick.nsi
+;   makensis -DVERSION=1.2.3 -DVERSION_QUAD=1.2.3.0 "-DPUBLISHER=The publisher"
+;            -DFILES=path -DOUTFILE=path/tarnwick-1.2.3-win32-setup.exe tarnwick.nsi
+; FILES is the folder with tarnwick.exe, README.txt and LICENSE.txt, dated
+; SOURCE_DATE_EPOCH: the installer keeps each file's date, and so the same
+; files give the same installer. The version block says what the program's
+; says: the publisher (also the uninstall entry's) and the version.
 Unicode true
 !include MUI2.nsh
 
-!ifndef VERSION | VERSION_QUAD | EXE | LICENSE | OUTFILE
-  !error "VERSION, VERSION_QUAD, EXE, LICENSE and OUTFILE are given on the command line"
+!ifndef VERSION | VERSION_QUAD | PUBLISHER | FILES | OUTFILE
+  !error "VERSION, VERSION_QUAD, PUBLISHER, FILES and OUTFILE are given on the command line"
 !endif
 !define PRODUCT Tarnwick
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
@@ -27,12 +30,14 @@ SetCompressor /SOLID lzma
 VIProductVersion ${VERSION_QUAD}
 VIAddVersionKey /LANG=2052 ProductName "${PRODUCT}"
 VIAddVersionKey /LANG=2052 FileDescription "任意网页游戏的桌面版 安装程序"
-VIAddVersionKey /LANG=2052 FileVersion "${VERSION}"
-VIAddVersionKey /LANG=2052 LegalCopyright "© 2026 The Tarnwick developers, MIT License"
+VIAddVersionKey /LANG=2052 CompanyName "${PUBLISHER}"
+VIAddVersionKey /LANG=2052 FileVersion "${VERSION_QUAD}"
+VIAddVersionKey /LANG=2052 ProductVersion "${VERSION}"
+VIAddVersionKey /LANG=2052 LegalCopyright "© 2026 ${PUBLISHER}, MIT License"
 
 !define MUI_ICON "../tarnwick.ico"
 !define MUI_UNICON "../tarnwick.ico"
-!insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+!insertmacro MUI_PAGE_LICENSE "${FILES}/LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 ; The finish page offers no start of the program: started from here it
@@ -47,15 +52,15 @@ VIAddVersionKey /LANG=2052 LegalCopyright "© 2026 The Tarnwick developers, MIT 
 
 Section "Tarnwick"
   SetOutPath "$INSTDIR"
-  File "${EXE}"
-  File "README.txt"
-  File "${LICENSE}"
+  File "${FILES}/tarnwick.exe"
+  File "${FILES}/README.txt"
+  File "${FILES}/LICENSE.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   SetShellVarContext all
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tarnwick.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Tarnwick developers"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\tarnwick.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
