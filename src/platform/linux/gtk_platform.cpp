@@ -322,7 +322,14 @@ bool GtkPlatform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned
 }
 
 void GtkPlatform::Press(HotkeyRoad road, std::uint32_t id, std::uint32_t time) {
-  if (!pressMerge_.IsNewPress(road, g_get_monotonic_time())) return;
+  if (!pressMerge_.IsNewPress(road, g_get_monotonic_time())) {
+    // Told, as the sign that a press came by two roads and opened one prompt.
+    g_debug("hotkey press by the %s dropped: the press another road reported just before",
+            road == HotkeyRoad::kXGrab    ? "X grab"
+            : road == HotkeyRoad::kPortal ? "desktop's portal"
+                                          : "prompt command");
+    return;
+  }
   lastPressTime_ = time;
   hotkeyPresses_.Post(id);
 }

@@ -1,6 +1,5 @@
 """Ctrl+F1 held by another client before the program starts."""
 
-import time
 import unittest
 
 from tarnwick_session import CAPTION_SUFFIX, Session, settings_text, wait_until
@@ -24,7 +23,10 @@ class HotkeyTaken(unittest.TestCase):
         session.activate(window)
         session.key("ctrl+F1")
         wait_until(lambda: "hotkey" in holder, "the press at the other client")
-        time.sleep(1.0)
+        # The program's next key, F5, comes after Ctrl+F1 would have: once
+        # it has loaded the page again, a prompt for Ctrl+F1 would be open.
+        session.key("F5")
+        wait_until(lambda: session.pages.requests.count("/game.html") == 2, "the program's next key")
         self.assertEqual(session.prompts(), [])
         self.assertEqual(session.close(window), 0)
         # Without G_MESSAGES_DEBUG the refusal is not told.

@@ -3,7 +3,6 @@ what the page keeps from one run to the next."""
 
 import os
 import signal
-import time
 import unittest
 
 from tarnwick_session import CAPTION_SUFFIX, Session, exact_name, settings_text, wait_until
@@ -21,9 +20,14 @@ class Page(unittest.TestCase):
 
         popup = wait_until(lambda: session.visible_windows("^弹出页$"), "the new window")[0]
         self.assertNotEqual(popup, window)
-        time.sleep(0.5)
+        # The main view's next load, F5, comes after anything the click did
+        # to it: it loads the opener again, and nothing came in between.
+        session.focus(window)
+        session.key("F5")
+        wait_until(lambda: session.pages.requests.count("/opener.html") == 2, "the main view's next load")
         self.assertEqual(session.caption(window), "开窗页" + CAPTION_SUFFIX)
-        self.assertEqual([path for path in session.pages.requests if "opener" in path], ["/opener.html"])
+        self.assertEqual([path for path in session.pages.requests if "opener" in path or "popup" in path],
+                         ["/opener.html", "/popup.html", "/opener.html"])
         self.assertEqual(session.close(window), 0)
 
     def test_page_dialogs_pass_without_showing_anything(self):

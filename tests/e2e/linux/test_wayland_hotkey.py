@@ -12,7 +12,6 @@ import re
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
@@ -23,6 +22,14 @@ from tarnwick_session import PROGRAM, PROMPT_CAPTION, Session, chinese_locales, 
 APP_ID = re.search(r"^X-Appstream-Id: (.+)$", (Path(__file__).resolve().parents[3] / "debian/control").read_text(),
                    re.M).group(1)
 MEDIA_KEYS_SCHEMA = "/usr/share/glib-2.0/schemas/org.gnome.settings-daemon.plugins.media-keys.gschema.xml"
+
+# The program's debug lines (G_MESSAGES_DEBUG=tarnwick) that show what it
+# did with a report of the hotkey: the same press by a second road, dropped;
+# the desktop's refusal of the shortcut, after which the program listens to
+# the portal no more.
+DEBUG = {"G_MESSAGES_DEBUG": "tarnwick"}
+DROPPED = "tarnwick-DEBUG: .* hotkey press by the .* dropped"
+REFUSAL = "tarnwick-DEBUG: .* GlobalShortcuts.BindShortcuts: response"
 
 WAYLAND_SESSIONS = [
     ("session type", {"XDG_SESSION_TYPE": "wayland"}),
@@ -51,6 +58,10 @@ class WaylandHotkey(unittest.TestCase):
         self.assertEqual(session.caption(prompt), PROMPT_CAPTION)
         return prompt
 
+    @staticmethod
+    def told(session, line):
+        return re.search(line, session.log_text()) is not None
+
     def close_prompt(self, session, prompt):
         session.activate(prompt)
         session.key("Escape")
@@ -76,7 +87,7 @@ class WaylandHotkey(unittest.TestCase):
 
     def test_one_press_by_two_roads_opens_one_prompt(self):
         session, backend = self.portal_session()
-        window = session.start(env={"XDG_SESSION_TYPE": "wayland"})
+        window = session.start(env={"XDG_SESSION_TYPE": "wayland", **DEBUG})
         wait_until(lambda: "bound" in backend.lines, "the shortcut to be bound")
         session.activate(window)
         # The compositor reports the press and XWayland, whose window has the
@@ -84,7 +95,9 @@ class WaylandHotkey(unittest.TestCase):
         session.wait_until_ready()
         backend.press(also=lambda: session.key("ctrl+F1"))
         prompt = self.open_prompts(session, 1)
-        time.sleep(1.0)
+        # The second road's report, dropped: once it is in, no second prompt
+        # can come of the press.
+        wait_until(lambda: self.told(session, DROPPED), "the second road's report")
         self.assertEqual(len(session.prompts()), 1)
         self.close_prompt(session, prompt)
         self.assertEqual(session.close(window), 0)
@@ -99,17 +112,21 @@ class WaylandHotkey(unittest.TestCase):
                     backend = session.start_portal(refuse=True)
                 elif name == "a portal without global shortcuts":
                     session.start_portal(shortcuts=False)
-                window = session.start(env={"XDG_SESSION_TYPE": "wayland"})
+                window = session.start(env={"XDG_SESSION_TYPE": "wayland", **DEBUG})
                 if backend is not None:
                     wait_until(lambda: "refused" in backend.lines, "the refusal")
+                    wait_until(lambda: self.told(session, REFUSAL), "the program to take the refusal")
                     # A refused shortcut gives no presses, even were the
                     # desktop to send one.
                     backend.press()
                 session.activate(window)
-                time.sleep(1.0)
                 self.assertEqual(session.prompts(), [])
                 session.key("ctrl+F1")
                 self.close_prompt(session, self.open_prompts(session, 1))
+                # Had the desktop's press been taken, the grab's press just
+                # after it would have been dropped as its twin, or opened a
+                # second prompt that close_prompt would have found.
+                self.assertFalse(self.told(session, DROPPED))
                 self.assertEqual(session.close(window), 0)
 
     def test_under_x_the_portal_is_not_asked(self):

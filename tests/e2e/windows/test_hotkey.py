@@ -1,7 +1,6 @@
 """Ctrl+F1, the address prompt, and what a confirmed address does."""
 import os
 import shutil
-import time
 import unittest
 import urllib.parse
 
@@ -91,7 +90,11 @@ class AddressHotkey(WineTestCase):
         self.prefix.type(dialog, self.server.url("/never.html"))
         self.prefix.key(dialog, "Escape")
         self.wait_prompt_closed()
-        time.sleep(1)
+        # The hotkey's next prompt opens only once the program is done with
+        # this one: whatever Escape did, it has done by then.
+        prompt, dialog = self.open_prompt(self.prefix.wait_x_window(CAPTION))
+        self.prefix.key(dialog, "Escape")
+        self.wait_prompt_closed()
         self.assertNotIn("/never.html", self.requested())
         self.assertIsNone(self.prefix.settings())
         self.assertEqual(self.prefix.window(CAPTION)["text"], CAPTION)
