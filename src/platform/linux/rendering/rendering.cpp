@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/linux/glib/failure_log.h"
 #include "platform/linux/rendering/renderer_name.h"
 
 namespace tarnwick::gtk {
@@ -41,7 +42,10 @@ std::string RendererName() {
   auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (getDisplay == nullptr) return {};
   EGLDisplay display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return {};
+  if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) {
+    g_debug("eglInitialize of the surfaceless display: EGL error 0x%x", static_cast<unsigned>(eglGetError()));
+    return {};
+  }
   std::string name;
   const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
   if (eglBindAPI(EGL_OPENGL_ES_API)) {

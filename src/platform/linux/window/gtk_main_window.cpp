@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/linux/glib/failure_log.h"
 #include "platform/linux/glib/gbk_text.h"
 #include "platform/linux/window/gdk_monitors.h"
 #include "platform/linux/window/window_placement.h"
@@ -16,7 +17,10 @@ namespace {
 // installed.
 GObjectPtr<GdkPixbuf> LoadWindowIcon(int size) {
   const std::string path = "/org/tarnwick/icons/tarnwick-" + std::to_string(size) + ".png";
-  return GObjectPtr<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_resource(path.c_str(), nullptr));
+  GError* error = nullptr;
+  auto icon = GObjectPtr<GdkPixbuf>::Adopt(gdk_pixbuf_new_from_resource(path.c_str(), &error));
+  DebugFailure("gdk_pixbuf_new_from_resource", &error);
+  return icon;
 }
 
 constexpr int kIconSizes[] = {16, 32};
