@@ -56,11 +56,12 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 
 class ShortcutsBackend:
     """The test backend of the desktop's global shortcuts
-    (shortcuts_backend.py): what it was asked, in `lines`; press() presses
-    every shortcut it has bound."""
+    (shortcuts_backend.py), as `desktop` behaves, and with `frontend` the
+    portal itself under `name`: what it was asked, in `lines`; press()
+    presses every shortcut it has bound."""
 
-    def __init__(self, session, refuse):
-        args = [SYSTEM_PYTHON, str(HERE / "shortcuts_backend.py"), BACKEND_NAME] + (["refuse"] if refuse else [])
+    def __init__(self, session, desktop, name=BACKEND_NAME, frontend=False):
+        args = [SYSTEM_PYTHON, str(HERE / "shortcuts_backend.py"), name, desktop] + (["frontend"] if frontend else [])
         self.process = session.spawn(args, env=session.bus_env, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.lines = []
 
@@ -148,10 +149,11 @@ class Session(Desktop):
                                 env=self.bus_env, capture_output=True, timeout=TIMEOUT)
         return answer.stdout.split()[-1:] == [b"true"]
 
-    def start_portal(self, refuse=False, shortcuts=True):
+    def start_portal(self, refuse=False, shortcuts=True, desktop=None):
         """The desktop's portal on the session bus: Debian's xdg-desktop-portal
         with the test backend for its global shortcuts, which refuses every
-        shortcut when `refuse`; the backend. Without `shortcuts` the portal
+        shortcut when `refuse` and else behaves as `desktop` (see
+        shortcuts_backend.py); the backend. Without `shortcuts` the portal
         has no backend for them, as on a desktop whose portal lacks global
         shortcuts (GNOME before 48), and there is no backend to return.
 
@@ -165,7 +167,7 @@ class Session(Desktop):
             (portals / "tarnwick-test.portal").write_text(
                 f"[portal]\nDBusName={BACKEND_NAME}\n"
                 f"Interfaces=org.freedesktop.impl.portal.GlobalShortcuts;\nUseIn={TEST_DESKTOP}\n")
-            backend = ShortcutsBackend(self, refuse)
+            backend = ShortcutsBackend(self, "refuse" if refuse else desktop or "bind")
         self.spawn([PORTAL_FRONTEND], env=dict(self.bus_env, XDG_CURRENT_DESKTOP=TEST_DESKTOP,
                                                 XDG_DESKTOP_PORTAL_DIR=str(portals)),
                    stdout=self.log_file(), stderr=subprocess.STDOUT)
@@ -196,6 +198,12 @@ class Session(Desktop):
             depth, role, name, rect = line.split("\t")
             controls.append((int(depth), role, name, tuple(int(value) for value in rect.split())))
         return controls
+
+    def start_registry_portal(self):
+        """A portal of the test's own in place of Debian's, as newer ones
+        are: global shortcuts only for a program that has registered its
+        application id through the host registry first; its backend."""
+        return ShortcutsBackend(self, "bind", name=PORTAL_NAME, frontend=True)
 
     def log_file(self):
         log = open(self.home / "tarnwick.log", "ab")

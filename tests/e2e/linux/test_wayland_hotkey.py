@@ -30,6 +30,14 @@ MEDIA_KEYS_SCHEMA = "/usr/share/glib-2.0/schemas/org.gnome.settings-daemon.plugi
 DEBUG = {"G_MESSAGES_DEBUG": "tarnwick"}
 DROPPED = "tarnwick-DEBUG: .* hotkey press by the .* dropped"
 REFUSAL = "tarnwick-DEBUG: .* GlobalShortcuts.BindShortcuts: response"
+# What the program says when the desktop gives its shortcut no key.
+UNBOUND = {
+    "English": "tarnwick: the desktop gave Tarnwick's shortcut no key. To open the prompt from any window,\n"
+               "bind Ctrl+F1 to the command \"tarnwick --prompt\" in the desktop's keyboard settings, or give\n"
+               "Tarnwick a key in the desktop's shortcut settings\n",
+    "Chinese": "tarnwick：桌面没有给 Tarnwick 的快捷键分配按键。要在任何窗口中打开输入框，\n"
+               "请在桌面的键盘设置中把 Ctrl+F1 绑定到命令“tarnwick --prompt”，或在桌面的快捷键设置中为 Tarnwick 指定一个按键\n",
+}
 
 WAYLAND_SESSIONS = [
     ("session type", {"XDG_SESSION_TYPE": "wayland"}),
@@ -43,10 +51,10 @@ class WaylandHotkey(unittest.TestCase):
         # The players' Chinese, for the shortcut's description.
         cls.locales = chinese_locales(cls.addClassCleanup, "UTF-8")
 
-    def portal_session(self, refuse=False):
+    def portal_session(self, refuse=False, desktop=None):
         session = Session(self)
         session.start_session_bus()
-        return session, session.start_portal(refuse)
+        return session, session.start_portal(refuse, desktop=desktop)
 
     def open_prompts(self, session, count):
         # The prompts of the one search that found them all: a search can
@@ -128,6 +136,51 @@ class WaylandHotkey(unittest.TestCase):
                 # second prompt that close_prompt would have found.
                 self.assertFalse(self.told(session, DROPPED))
                 self.assertEqual(session.close(window), 0)
+
+    def test_a_desktop_that_binds_with_the_session_is_not_asked_again(self):
+        # KDE Plasma 5.27: only the shortcuts named in CreateSession are
+        # bound, and BindShortcuts would open the desktop's settings.
+        session, backend = self.portal_session(desktop="plasma")
+        window = session.start(env={"XDG_SESSION_TYPE": "wayland"})
+        wait_until(lambda: len(backend.lines) >= 3, "the session")
+        self.assertEqual(backend.lines[1:3], ["session -", "create-bind address-prompt CTRL+F1 Type the game's address"])
+        session.wait_until_ready()
+        backend.press()
+        self.close_prompt(session, self.open_prompts(session, 1))
+        self.assertEqual(session.close(window), 0)
+        self.assertEqual([line for line in backend.lines if line.startswith("bind") or line == "settings"], [])
+        self.assertNotIn(UNBOUND["English"], session.log_text())
+
+    def test_a_shortcut_without_a_key_is_told_once_and_the_x_grab_stays(self):
+        cases = [
+            # KWin holds Ctrl+F1: the shortcut is listed with no key.
+            ("listed without a key", "plasma-taken", {}, UNBOUND["English"]),
+            # Bound, the desktop says, but it names no shortcut.
+            ("bound to nothing", "empty", {"LOCPATH": self.locales, "LC_ALL": "zh_CN.UTF-8"}, UNBOUND["Chinese"]),
+        ]
+        for name, desktop, env, text in cases:
+            with self.subTest(name):
+                session, backend = self.portal_session(desktop=desktop)
+                window = session.start(env=dict(env, XDG_SESSION_TYPE="wayland"))
+                wait_until(lambda: text in session.log_text(), "the program to say what to do")
+                session.activate(window)
+                session.key("ctrl+F1")
+                self.close_prompt(session, self.open_prompts(session, 1))
+                self.assertEqual(session.close(window), 0)
+                self.assertEqual(session.log_text().count(text), 1)
+                self.assertNotIn("settings", backend.lines)
+
+    def test_a_portal_that_requires_an_application_id_gets_it_first(self):
+        session = Session(self)
+        session.start_session_bus()
+        backend = session.start_registry_portal()
+        window = session.start(env={"XDG_SESSION_TYPE": "wayland"})
+        wait_until(lambda: "bound" in backend.lines, "the shortcut to be bound")
+        self.assertEqual(backend.lines[1:3], [f"register {APP_ID}", f"session {APP_ID}"])
+        session.wait_until_ready()
+        backend.press()
+        self.close_prompt(session, self.open_prompts(session, 1))
+        self.assertEqual(session.close(window), 0)
 
     def test_under_x_the_portal_is_not_asked(self):
         session, backend = self.portal_session()

@@ -31,6 +31,7 @@ struct Texts {
   const char* displayFailed;  // DISPLAY's value follows, then `displayClosing`
   const char* displayClosing;
   const char* noRunningCopy;
+  const char* shortcutUnbound;
 };
 
 // The texts stand as the player reads them, one line of output a line.
@@ -79,6 +80,9 @@ constexpr Texts kEnglish = {
     "tarnwick: no display could be opened at '",
     "' (DISPLAY names the X display)\n",
     "tarnwick: no Tarnwick is running in this session to open its prompt\n",
+    "tarnwick: the desktop gave Tarnwick's shortcut no key. To open the prompt from any window,\n"
+    "bind Ctrl+F1 to the command \"tarnwick --prompt\" in the desktop's keyboard settings, or give\n"
+    "Tarnwick a key in the desktop's shortcut settings\n",
 };
 
 constexpr Texts kChinese = {
@@ -108,6 +112,8 @@ constexpr Texts kChinese = {
     "tarnwick：无法打开显示器“",
     "”（DISPLAY 指定 X 显示器）\n",
     "tarnwick：本会话中没有正在运行的 Tarnwick，无法打开输入框\n",
+    "tarnwick：桌面没有给 Tarnwick 的快捷键分配按键。要在任何窗口中打开输入框，\n"
+    "请在桌面的键盘设置中把 Ctrl+F1 绑定到命令“tarnwick --prompt”，或在桌面的快捷键设置中为 Tarnwick 指定一个按键\n",
 };
 // clang-format on
 
@@ -188,6 +194,13 @@ std::string NoDisplayText(MessageLanguage language, const char* display) {
   const Texts& texts = TextsIn(language);
   if (display == nullptr || *display == '\0') return texts.displayUnset;
   return std::string(texts.displayFailed).append(display).append(texts.displayClosing);
+}
+
+std::string ShortcutUnboundText(MessageLanguage language) { return TextsIn(language).shortcutUnbound; }
+
+void TellShortcutUnbound(MessageLanguage language) {
+  const auto text = InLocaleCharset(ShortcutUnboundText(language));
+  std::fputs(text ? text->c_str() : kEnglish.shortcutUnbound, stderr);
 }
 
 void TellNoDisplay() {

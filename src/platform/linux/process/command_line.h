@@ -5,7 +5,8 @@
 // when none runs (exit code 1); any other argument is refused with one line
 // on standard error and exit code 2. An answer that cannot be written ends
 // with a line saying why and exit code 1. Without a display, a line in the
-// same language says so.
+// same language says so, and so does a desktop that gives the hotkey
+// no key.
 #pragma once
 
 #include <string>
@@ -44,6 +45,14 @@ std::string NoDisplayText(MessageLanguage language, const char* display);
 // Writes NoDisplayText to standard error in the player's language and the
 // locale's character set (English where that set holds no Chinese).
 void TellNoDisplay();
+
+// The lines that say that the desktop's global shortcut has no key and what
+// the player can do instead (UTF-8).
+std::string ShortcutUnboundText(MessageLanguage language);
+
+// Writes ShortcutUnboundText to standard error in `language` and the locale's
+// character set (English where that set holds no Chinese).
+void TellShortcutUnbound(MessageLanguage language);
 
 // Answers a command line that has arguments: prints in the locale's character
 // set (English where that set holds no Chinese) and gives the exit code.
