@@ -235,10 +235,7 @@ class Desktop:
         self.screen = screen
         self._processes = []
         try:
-            self._start_x_server()
-            self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_until(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                       "the window manager")
+            self._start_display()
             # A key held too long never repeats into the next keys.
             self.run("xset", "r", "off", check=True)
         except BaseException:
@@ -276,6 +273,15 @@ class Desktop:
         window on, answers nothing and enforces no size hint meanwhile."""
         self.window_manager.send_signal(signal.SIGSTOP)
         test.addCleanup(self.window_manager.send_signal, signal.SIGCONT)
+
+    def _start_display(self):
+        """The X server and its window manager; a desktop of another kind
+        (a Wayland compositor with XWayland) starts its own instead and
+        sets DISPLAY."""
+        self._start_x_server()
+        self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                   "the window manager")
 
     def _start_x_server(self):
         read, write = os.pipe()

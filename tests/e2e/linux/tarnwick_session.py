@@ -45,7 +45,7 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
   <type>session</type>
   <listen>unix:dir={folder}</listen>
   <auth>EXTERNAL</auth>
-  <policy context="default">
+  <policy context="default">{users}
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
     <allow own="*"/>
@@ -132,13 +132,14 @@ class Session(Desktop):
 
     # --- the session bus and the desktop's portal ---------------------------
 
-    def start_session_bus(self):
+    def start_session_bus(self, any_user=False):
         """A session bus for this session; the program and `tarnwick --prompt`
-        run on it from now on."""
+        run on it from now on. With `any_user` the bus lets in processes of
+        other users too (a desktop's that runs as another)."""
         folder = self.home / "bus"
         folder.mkdir()
         config = self.home / "bus.conf"
-        config.write_text(BUS_CONFIG.format(folder=folder))
+        config.write_text(BUS_CONFIG.format(folder=folder, users='\n    <allow user="*"/>' if any_user else ""))
         bus = self.spawn(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.bus_env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().decode().strip())
