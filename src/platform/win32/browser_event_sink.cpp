@@ -20,14 +20,23 @@ const VARIANT* Argument(const DISPPARAMS& parameters, UINT position) {
   return argument;
 }
 
-Text TextArgument(const DISPPARAMS& parameters, UINT position) {
+// The BSTR of an argument; null when it has none.
+BSTR BstrArgument(const DISPPARAMS& parameters, UINT position) {
   const VARIANT* argument = Argument(parameters, position);
-  if (argument == nullptr) return {};
-  if (V_VT(argument) == VT_BSTR) return BstrToAnsi(V_BSTR(argument));
-  if (V_VT(argument) == (VT_BYREF | VT_BSTR) && V_BSTRREF(argument) != nullptr) {
-    return BstrToAnsi(*V_BSTRREF(argument));
-  }
-  return {};
+  if (argument == nullptr) return nullptr;
+  if (V_VT(argument) == VT_BSTR) return V_BSTR(argument);
+  if (V_VT(argument) == (VT_BYREF | VT_BSTR) && V_BSTRREF(argument) != nullptr) return *V_BSTRREF(argument);
+  return nullptr;
+}
+
+// A page's text (its title, its status) in the ANSI code page.
+Text TextArgument(const DISPPARAMS& parameters, UINT position) {
+  return BstrToAnsi(BstrArgument(parameters, position));
+}
+
+// An address, in GBK like every address of the program.
+Text AddressArgument(const DISPPARAMS& parameters, UINT position) {
+  return BstrToGbk(BstrArgument(parameters, position));
 }
 
 VARIANT_BOOL* CancelArgument(const DISPPARAMS& parameters, UINT position) {
@@ -94,13 +103,13 @@ void BrowserEventSink::Dispatch(DISPID id, const DISPPARAMS& parameters) {
   if (events == nullptr) return;
   switch (id) {
     case DISPID_BEFORENAVIGATE2: {
-      const bool goAhead = events->OnGameViewBeforeNavigate(TextArgument(parameters, kBeforeNavigateUrl));
+      const bool goAhead = events->OnGameViewBeforeNavigate(AddressArgument(parameters, kBeforeNavigateUrl));
       VARIANT_BOOL* cancel = CancelArgument(parameters, kBeforeNavigateCancel);
       if (!goAhead && cancel != nullptr) *cancel = VARIANT_TRUE;
       break;
     }
-    case DISPID_NAVIGATECOMPLETE2: events->OnGameViewNavigateComplete(TextArgument(parameters, kCompleteUrl)); break;
-    case DISPID_DOCUMENTCOMPLETE: events->OnGameViewDocumentComplete(TextArgument(parameters, kCompleteUrl)); break;
+    case DISPID_NAVIGATECOMPLETE2: events->OnGameViewNavigateComplete(AddressArgument(parameters, kCompleteUrl)); break;
+    case DISPID_DOCUMENTCOMPLETE: events->OnGameViewDocumentComplete(AddressArgument(parameters, kCompleteUrl)); break;
     case DISPID_STATUSTEXTCHANGE: events->OnGameViewStatusTextChanged(TextArgument(parameters, kTextOfChange)); break;
     case DISPID_TITLECHANGE: events->OnGameViewTitleChanged(TextArgument(parameters, kTextOfChange)); break;
     case DISPID_NEWWINDOW2: {

@@ -22,21 +22,21 @@ void HotkeyForwarding::PutInPlace(HWND window) {
   activeForwarding = this;
   const auto forwarding = reinterpret_cast<LONG_PTR>(&HotkeyForwarding::Procedure);
 #ifdef _WIN64
-  const LONG_PTR replaced = SetWindowLongPtrA(window, GWLP_WNDPROC, forwarding);
+  const LONG_PTR replaced = SetWindowLongPtrW(window, GWLP_WNDPROC, forwarding);
 #else
-  const LONG replaced = SetWindowLongA(window, GWL_WNDPROC, static_cast<LONG>(forwarding));
+  const LONG replaced = SetWindowLongW(window, GWL_WNDPROC, static_cast<LONG>(forwarding));
 #endif
   replaced_ = reinterpret_cast<WNDPROC>(replaced);
 }
 
 LRESULT CALLBACK HotkeyForwarding::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HotkeyForwarding* forwarding = activeForwarding;
-  if (forwarding == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (forwarding == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   PlatformEvents* events = forwarding->platform_.events();
-  if (events == nullptr) return CallWindowProcA(forwarding->replaced_, window, message, wParam, lParam);
+  if (events == nullptr) return CallWindowProcW(forwarding->replaced_, window, message, wParam, lParam);
   return CallWithoutThrowing(LRESULT{0}, [&] {
     if (message == WM_HOTKEY) events->OnHotkeyPressed(static_cast<std::uint32_t>(wParam));
-    return CallWindowProcA(forwarding->replaced_, window, message, wParam, lParam);
+    return CallWindowProcW(forwarding->replaced_, window, message, wParam, lParam);
   });
 }
 

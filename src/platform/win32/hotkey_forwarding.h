@@ -2,8 +2,9 @@
 //
 // RegisterHotKey posts WM_HOTKEY to the window it registers the hotkey for.
 // The first registration puts the forwarding procedure in place of that
-// window's own procedure (SetWindowLongA with GWL_WNDPROC), whatever its
-// outcome, and keeps the procedure it replaced; later registrations replace
+// window's own procedure (SetWindowLongW with GWL_WNDPROC: the main window
+// is a Unicode window and stays one), whatever its outcome, and keeps the
+// procedure it replaced; later registrations replace
 // nothing, whatever window they name. The forwarding procedure reports each
 // WM_HOTKEY to the core, which sends the feedback message (0x8075, wParam =
 // the id, lParam = 0) to the feedback target for the program's own ids and

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/debug_log.h"
+#include "platform/win32/profile_file.h"
 #include "platform/win32/settings_path.h"
 
 namespace tarnwick::win32 {
@@ -17,24 +18,29 @@ std::optional<Text> SystemDirectory() {
   return directory;
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
 Text ProfileSettings::ReadItem(const Text& section, const Text& key, const Text& defaultText, std::size_t maxLength) {
   const Text path = ComposeSettingsPath(SystemDirectory());
-  // The buffer holds the value and its terminating NUL; an empty default is
-  // passed as no default at all.
-  Text value(maxLength + 1, '\0');
-  const DWORD length =
-      GetPrivateProfileStringA(section.c_str(), key.c_str(), defaultText.empty() ? nullptr : defaultText.c_str(),
-                               value.data(), static_cast<DWORD>(value.size()), path.c_str());
-  value.resize(length);
+  // As GetPrivateProfileStringA gives it: the stored value, or the default
+  // without its trailing blanks; at most maxLength bytes.
+  Text value;
+  if (std::optional<Text> stored = ReadProfileValue(path, section, key)) {
+    value = std::move(*stored);
+  } else {
+    value = defaultText;
+    while (!value.empty() && IsBlank(value.back())) value.pop_back();
+  }
+  if (value.size() > maxLength) value.resize(maxLength);
   return value;
 }
 
 bool ProfileSettings::WriteItem(const Text& section, const Text& key, const Text& value) {
-  const Text path = ComposeSettingsPath(SystemDirectory());
-  if (WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path.c_str())) return true;
-  DebugError("WritePrivateProfileStringA", GetLastError());
+  if (WriteProfileValue(ComposeSettingsPath(SystemDirectory()), section, key, value)) return true;
+  // The last call that failed on the way says why.
+  DebugError("writing the settings file", GetLastError());
   return false;
 }
 

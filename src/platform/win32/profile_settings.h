@@ -1,9 +1,12 @@
-// ProfileSettings: the settings store on the Windows profile functions.
+// ProfileSettings: the settings store on Windows.
 //
 // Every read and every write composes the settings file's path anew
-// (settings_path.h) from GetSystemDirectoryA and hands it to
-// GetPrivateProfileStringA or WritePrivateProfileStringA, which open, read or
-// rewrite and close the file each time; nothing is held between two calls.
+// (settings_path.h) from GetSystemDirectoryA and opens, reads or rewrites
+// and closes the file (profile_file.h); nothing is held between two calls.
+// Names and values are the GBK bytes the core gives and the file holds, on
+// a system of any ANSI code page; the reads and writes mean what
+// GetPrivateProfileStringA and WritePrivateProfileStringA meant where the
+// code page is 936.
 #pragma once
 
 #include "platform/platform.h"

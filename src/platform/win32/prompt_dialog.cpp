@@ -36,7 +36,7 @@ INT_PTR PromptDialog::Handle(HWND dialog, UINT message, WPARAM wParam) {
           std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
           const int copied = GetWindowTextW(entry, text.data(), length + 1);
           text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-          entered_ = AnsiAddressFromWide(text);
+          entered_ = GbkAddressFromWide(text);
           EndDialog(dialog, IDOK);
           return TRUE;
         }
@@ -48,13 +48,15 @@ INT_PTR PromptDialog::Handle(HWND dialog, UINT message, WPARAM wParam) {
 }
 
 void PromptDialog::Initialize(HWND dialog) {
-  SetWindowTextW(dialog, AnsiToWide(request_.caption).c_str());
-  SetDlgItemTextW(dialog, kControlPromptText, AnsiToWide(request_.prompt).c_str());
+  // The caption and the prompt are the program's own texts, the initial
+  // text an address: all GBK.
+  SetWindowTextW(dialog, GbkToWide(request_.caption).c_str());
+  SetDlgItemTextW(dialog, kControlPromptText, GbkToWide(request_.prompt).c_str());
   // The masked entry serves only the masked mode; the other one is hidden.
   ShowWindow(GetDlgItem(dialog, kControlEntry), request_.masked ? SW_HIDE : SW_SHOW);
   ShowWindow(GetDlgItem(dialog, kControlMaskedEntry), request_.masked ? SW_SHOW : SW_HIDE);
   HWND entry = GetDlgItem(dialog, EntryId());
-  SetWindowTextW(entry, AnsiToWide(request_.initialText).c_str());
+  SetWindowTextW(entry, GbkToWide(request_.initialText).c_str());
   SendMessageW(entry, EM_SETSEL, 0, -1);
   SendMessageW(entry, EM_SCROLLCARET, 0, 0);
   SetFocus(entry);

@@ -94,7 +94,7 @@ void WebBrowserHost::SetTextSize(int size) {
 }
 
 void WebBrowserHost::Navigate(const Text& address) {
-  UniqueBstr url(AnsiToWide(address));
+  UniqueBstr url(GbkToWide(address));
   VARIANT flags;
   VariantInit(&flags);
   V_VT(&flags) = VT_I4;
@@ -112,7 +112,7 @@ void WebBrowserHost::Navigate(const Text& address) {
 Text WebBrowserHost::LocationUrl() const {
   UniqueBstr url;
   if (Failed("IWebBrowser2::get_LocationURL", browser_->get_LocationURL(url.put()))) return {};
-  return BstrToAnsi(url.get());
+  return BstrToGbk(url.get());
 }
 
 Text WebBrowserHost::LocationName() const {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/win32/ansi_text.h"
 #include "platform/win32/browser_emulation.h"
 #include "platform/win32/debug_log.h"
 #include "platform/win32/monitor_placement.h"
@@ -85,7 +86,8 @@ int Win32Platform::RunMessageLoop() {
 void Win32Platform::PostQuit(int exitCode) { PostQuitMessage(exitCode); }
 
 void Win32Platform::ShowFatalError(const Text& title, const Text& text) {
-  MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_ICONERROR | MB_OK);
+  // The program's own texts, shown as the characters they are on any system.
+  MessageBoxW(nullptr, GbkToWide(text).c_str(), GbkToWide(title).c_str(), MB_ICONERROR | MB_OK);
 }
 
 WindowHandle Win32Platform::CreateMainWindow(const Rect& outer, const Text& caption) {
@@ -135,7 +137,7 @@ Size Win32Platform::FrameAllowance(WindowHandle window) {
 }
 
 void Win32Platform::SetCaption(WindowHandle window, const Text& caption) {
-  SetWindowTextA(ToHwnd(window), caption.c_str());
+  SetWindowTextW(ToHwnd(window), CaptionToWide(caption).c_str());
 }
 
 void Win32Platform::ShowUnit(WindowHandle window, bool visible) {

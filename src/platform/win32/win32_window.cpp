@@ -1,5 +1,6 @@
 #include "platform/win32/win32_window.h"
 
+#include "platform/win32/ansi_text.h"
 #include "platform/win32/resource_ids.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_procedure.h"
@@ -7,13 +8,15 @@
 namespace tarnwick::win32 {
 namespace {
 
-constexpr char kClassName[] = "TarnwickMainWindow";
+// A Unicode window, so that its caption holds every character whatever the
+// ANSI code page: the text messages reach it, and its procedures, as wide text.
+constexpr wchar_t kClassName[] = L"TarnwickMainWindow";
 
 bool RegisterMainWindowClass(HINSTANCE instance) {
-  WNDCLASSEXA existing{};
+  WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, kClassName, &existing)) return true;
-  WNDCLASSEXA windowClass{};
+  if (GetClassInfoExW(instance, kClassName, &existing)) return true;
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
   windowClass.lpfnWndProc = &OwnerWindowProcedure<Win32Window>;
@@ -21,7 +24,7 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   windowClass.lpszClassName = kClassName;
-  return RegisterClassExA(&windowClass) != 0;
+  return RegisterClassExW(&windowClass) != 0;
 }
 
 // The program's icon at one of its two sizes; shared icons belong to the
@@ -45,13 +48,13 @@ std::unique_ptr<Win32Window> Win32Window::Create(const Rect& outer, const Text& 
   HINSTANCE instance = GetModuleHandleA(nullptr);
   if (!RegisterMainWindowClass(instance)) return nullptr;
   std::unique_ptr<Win32Window> main(new Win32Window(platform));
-  HWND window = CreateWindowExA(kExtendedStyle, kClassName, caption.c_str(), kStyle, outer.left, outer.top,
-                                outer.Width(), outer.Height(), nullptr, nullptr, instance, main.get());
+  HWND window = CreateWindowExW(kExtendedStyle, kClassName, CaptionToWide(caption).c_str(), kStyle, outer.left,
+                                outer.top, outer.Width(), outer.Height(), nullptr, nullptr, instance, main.get());
   if (window == nullptr) return nullptr;
   main->window_.reset(window);
-  SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadProgramIcon(instance, 32)));
-  SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadProgramIcon(instance, 16)));
-  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(LoadProgramIcon(instance, 32)));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(LoadProgramIcon(instance, 16)));
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   return main;
 }
 
@@ -68,7 +71,7 @@ LRESULT Win32Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       const bool active = LOWORD(wParam) != WA_INACTIVE;
       if (!active) RememberFocus(window);
       // The default activation passes the focus on (WM_SETFOCUS) first.
-      const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
       if (events != nullptr) events->OnMainWindowActivated(active);
       return result;
     }
@@ -89,9 +92,9 @@ LRESULT Win32Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       SetWindowLongPtrA(window, GWLP_USERDATA, 0);
       window_.release();
       if (events != nullptr) events->OnMainWindowDestroyed();
-      return DefWindowProcA(window, message, wParam, lParam);
+      return DefWindowProcW(window, message, wParam, lParam);
     }
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 

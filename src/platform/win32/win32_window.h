@@ -4,7 +4,9 @@
 // arrow pointer and paints its own button-face background; the window has
 // exactly WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
 // WS_MAXIMIZEBOX | WS_CLIPCHILDREN, no extended style and no owner, and is
-// created hidden with the program's icons and the default GUI font.
+// created hidden with the program's icons and the default GUI font. It is a
+// Unicode window, so that its caption (ansi_text.h's CaptionToWide) keeps
+// every character on a system of any ANSI code page.
 //
 // Its procedure turns the native notifications into the core's: WM_MOVE,
 // WM_SIZE, WM_ACTIVATE (after the default activation has passed the focus

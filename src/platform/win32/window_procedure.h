@@ -16,7 +16,10 @@ LRESULT CALLBACK OwnerWindowProcedure(HWND window, UINT message, WPARAM wParam, 
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
   }
   auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (owner == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (owner == nullptr) {
+    return IsWindowUnicode(window) ? DefWindowProcW(window, message, wParam, lParam)
+                                   : DefWindowProcA(window, message, wParam, lParam);
+  }
   return CallWithoutThrowing(LRESULT{0}, [&] { return owner->Handle(window, message, wParam, lParam); });
 }
 

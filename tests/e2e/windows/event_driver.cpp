@@ -7,6 +7,11 @@
 // arguments the control sends, and checks what results: first the texts the
 // sink hands on, then, with the whole program, the caption and the address.
 //
+// It runs under the ANSI code pages 936 (Chinese), 932 (Japanese) and 1252
+// (English): a page title is in the system's code page, an address and the
+// program's own texts in GBK on each, and the caption is read back as wide
+// text.
+//
 // Usage: event_driver URL, where URL is served on 127.0.0.1. Prints one line
 // per check ("ok ..." or "FAIL ...") and exits with the number of failures.
 #include <exdisp.h>
@@ -52,6 +57,19 @@ void Check(const char* name, const Text& actual, const Text& expected) {
 }
 
 void CheckTrue(const char* name, bool condition) { Check(name, condition ? "true" : "false", "true"); }
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
+  return result;
+}
+
+void CheckWide(const char* name, const std::wstring& actual, const std::wstring& expected) {
+  Check(name, Utf8(actual), Utf8(expected));
+}
 
 // The arguments of one event in declared order; Invoke gets them reversed,
 // as the control passes them.
@@ -165,9 +183,36 @@ class Recorder final : public tarnwick::PlatformEvents {
 };
 
 // GBK bytes of the texts the checks expect.
-const Text kSuffix = "\xA1\xAA\xA1\xAATarnwick Ctrl+F1\xC9\xE8\xD6\xC3";  // ——Tarnwick Ctrl+F1设置
-const Text kGame = "\xD3\xCE\xCF\xB7";                                    // 游戏
+const Text kGame = "\xD3\xCE\xCF\xB7";  // 游戏
 const std::wstring kGameWide = L"\x6E38\x620F";
+const std::wstring kSuffixWide = L"\x2014\x2014Tarnwick Ctrl+F1\x8BBE\x7F6E";
+// An emoji: two UTF-16 units, one character.
+const std::wstring kEmojiWide = L"\xD83D\xDE00";
+const std::wstring kCafeWide = L"Caf\x00E9";
+
+// What a title becomes in the system's code page, and so in the caption:
+// 游 is in 932 and 戏 is not; é is in 1252 and 936, not in 932.
+struct CodePageTitles {
+  UINT codePage;
+  Text game;  // "Game 游戏"
+  std::wstring gameWide;
+  Text cafe;  // "Café"
+  std::wstring cafeWide;
+};
+// clang-format off
+const CodePageTitles kTitles[] = {
+    {936, "Game " + kGame, L"Game " + kGameWide, "Caf\xA8\xA6", kCafeWide},
+    {932, "Game \x9F\xE0?", L"Game \x6E38?", "Caf?", L"Caf?"},
+    {1252, "Game ??", L"Game ??", "Caf\xE9", kCafeWide},
+};
+// clang-format on
+
+const CodePageTitles* TitlesHere() {
+  for (const CodePageTitles& titles : kTitles) {
+    if (titles.codePage == GetACP()) return &titles;
+  }
+  return nullptr;
+}
 // Thai ก and Arabic ب: code page 936 has neither.
 const std::wstring kForeignWide = L"\x0E01\x0628";
 // Superscript two and the broken bar: code page 936 has only look-alikes.
@@ -183,22 +228,31 @@ void CheckSinkDecoding() {
   CheckTrue("the browser is embedded", view != 0 && platform.BrowserOf(view) != nullptr);
   if (view == 0 || platform.BrowserOf(view) == nullptr) return;
   IDispatch* sink = platform.BrowserOf(view)->EventSink();
+  const CodePageTitles& titles = *TitlesHere();
 
   Event(DISPID_TITLECHANGE).Bstr(L"Game " + kGameWide).SendTo(sink);
-  Check("TitleChange hands on the title in the ANSI code page", recorder.Last(), "Title Game " + kGame);
+  Check("TitleChange hands on the title in the ANSI code page", recorder.Last(), "Title " + titles.game);
+  Event(DISPID_TITLECHANGE).Bstr(kCafeWide).SendTo(sink);
+  Check("a title with an accent, in the ANSI code page", recorder.Last(), "Title " + titles.cafe);
+  Event(DISPID_TITLECHANGE).Bstr(L"x" + kEmojiWide + L"y" + kEmojiWide).SendTo(sink);
+  Check("an emoji the code page lacks is one default character", recorder.Last(), "Title x?y?");
+  Event(DISPID_TITLECHANGE).Bstr(L"x\xD800y\xDC00").SendTo(sink);
+  Check("a lone surrogate is one default character", recorder.Last(), "Title x?y?");
   Event(DISPID_TITLECHANGE).Bstr(L"").SendTo(sink);
   Check("TitleChange with an empty title", recorder.Last(), "Title ");
   Event(DISPID_TITLECHANGE).Bstr(L"x" + kForeignWide + L"y").SendTo(sink);
-  Check("characters code page 936 lacks become its default character", recorder.Last(), "Title x??y");
-  Event(DISPID_TITLECHANGE).Bstr(L"x" + kLookAlikeWide + L"y").SendTo(sink);
-  Check("characters with only a look-alike in code page 936 become its default character", recorder.Last(),
-        "Title x??y");
+  Check("characters the code page lacks become its default character", recorder.Last(), "Title x??y");
+  if (GetACP() == 936) {
+    Event(DISPID_TITLECHANGE).Bstr(L"x" + kLookAlikeWide + L"y").SendTo(sink);
+    Check("characters with only a look-alike in code page 936 become its default character", recorder.Last(),
+          "Title x??y");
+  }
 
   const std::wstring url = L"http://127.0.0.1/" + kGameWide;
   Event(DISPID_NAVIGATECOMPLETE2).Dispatch(nullptr).BstrByReference(url).SendTo(sink);
-  Check("NavigateComplete2 hands on its address", recorder.Last(), "NavigateComplete http://127.0.0.1/" + kGame);
+  Check("NavigateComplete2 hands on its address in GBK", recorder.Last(), "NavigateComplete http://127.0.0.1/" + kGame);
   Event(DISPID_DOCUMENTCOMPLETE).Dispatch(nullptr).BstrByReference(url).SendTo(sink);
-  Check("DocumentComplete hands on its address", recorder.Last(), "DocumentComplete http://127.0.0.1/" + kGame);
+  Check("DocumentComplete hands on its address in GBK", recorder.Last(), "DocumentComplete http://127.0.0.1/" + kGame);
   Event(DISPID_STATUSTEXTCHANGE).Bstr(L"loading").SendTo(sink);
   Check("StatusTextChange hands on its text", recorder.Last(), "StatusText loading");
 
@@ -242,13 +296,13 @@ void CheckTypedAddresses() {
     Text address;
   };
   const Case cases[] = {
-      {"a typed address keeps code page 936's bytes", L"http://h/" + kGameWide, "http://h/" + kGame},
+      {"a typed address keeps GBK's bytes on every code page", L"http://h/" + kGameWide, "http://h/" + kGame},
       {"a typed address percent-encodes emoji, Thai and Korean as UTF-8", L"h/\xD83D\xDE00\x0E01\xD55C",
        "h/%F0%9F%98%80%E0%B8%81%ED%95%9C"},
       {"a typed address percent-encodes what has only a look-alike", L"h/" + kLookAlikeWide, "h/%C2%B2%C2%A6"},
       {"a typed lone surrogate is the default character", L"h/\xD800/", "h/?/"},
   };
-  for (const Case& c : cases) Check(c.name, tarnwick::win32::AnsiAddressFromWide(c.typed), c.address);
+  for (const Case& c : cases) Check(c.name, tarnwick::win32::GbkAddressFromWide(c.typed), c.address);
 }
 
 // The window's first showing keeps it on a monitor: the real monitors, the
@@ -317,29 +371,39 @@ void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   HWND main = ToHwnd(app.mainWindow().NativeHandle());
   const tarnwick::WindowHandle view = app.gameView().NativeHandle();
   IDispatch* sink = platform.BrowserOf(view)->EventSink();
+  const CodePageTitles& titles = *TitlesHere();
+  // The caption as the window system holds it, and as another program
+  // asking the window for its text gets it.
   auto caption = [&] {
-    char buffer[1024] = {};
-    GetWindowTextA(main, buffer, sizeof buffer);
-    return Text(buffer);
+    wchar_t buffer[1024] = {};
+    GetWindowTextW(main, buffer, 1024);
+    wchar_t asked[1024] = {};
+    SendMessageW(main, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(asked));
+    return std::wstring(buffer) == asked ? std::wstring(buffer) : L"(differs) " + std::wstring(asked);
   };
 
+  CheckWide("the design caption", caption(), kSuffixWide.substr(2));
   Event(DISPID_TITLECHANGE).Bstr(L"Game " + kGameWide).SendTo(sink);
-  Check("inside TitleChange the title is the event's", caption(), "Game " + kGame + kSuffix);
+  CheckWide("inside TitleChange the title is the event's", caption(), titles.gameWide + kSuffixWide);
   Check("outside TitleChange the title is the browser's LocationName", app.gameView().Title(),
         platform.PageTitle(view));
   Event(DISPID_TITLECHANGE).Bstr(L"Game " + kGameWide).SendTo(sink);
-  Check("the same title again gives the same caption", caption(), "Game " + kGame + kSuffix);
+  CheckWide("the same title again gives the same caption", caption(), titles.gameWide + kSuffixWide);
+  Event(DISPID_TITLECHANGE).Bstr(kCafeWide).SendTo(sink);
+  CheckWide("a title with an accent, as the code page holds it", caption(), titles.cafeWide + kSuffixWide);
+  Event(DISPID_TITLECHANGE).Bstr(L"Game " + kEmojiWide).SendTo(sink);
+  CheckWide("an emoji in a title is one default character", caption(), L"Game ?" + kSuffixWide);
   Event(DISPID_TITLECHANGE).Bstr(L"").SendTo(sink);
-  Check("an empty title gives the suffix alone", caption(), kSuffix);
+  CheckWide("an empty title gives the suffix alone", caption(), kSuffixWide);
   Event(DISPID_TITLECHANGE).Bstr(kForeignWide).SendTo(sink);
-  Check("a title code page 936 lacks shows its default characters", caption(), "??" + kSuffix);
+  CheckWide("a title the code page lacks shows its default characters", caption(), L"??" + kSuffixWide);
   Event(DISPID_TITLECHANGE).Bstr(std::wstring(L"Game\0tail", 9)).SendTo(sink);
-  Check("a title's NUL ends the title, and the suffix follows", caption(), "Game" + kSuffix);
+  CheckWide("a title's NUL ends the title, and the suffix follows", caption(), L"Game" + kSuffixWide);
   Event(DISPID_TITLECHANGE).Bstr(kForeignWide).SendTo(sink);
 
   // The control navigates asynchronously: let it run until it reports the
   // new address, for five seconds at most.
-  const Text target = tarnwick::win32::WideToAnsi(serverUrl.data(), serverUrl.size());
+  const Text target = tarnwick::win32::WideToGbk(serverUrl.data(), serverUrl.size());
   platform.Navigate(view, target);
   for (const ULONGLONG end = GetTickCount64() + 5000; platform.PageAddress(view) != target && GetTickCount64() < end;) {
     MSG pending;
@@ -356,7 +420,7 @@ void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   IDispatch* newBrowser = nullptr;
   Event(DISPID_NEWWINDOW2).DispatchOut(&newBrowser).BoolOut(&cancel).SendTo(sink);
   CheckTrue("a new window is allowed, with no browser supplied", cancel == VARIANT_FALSE && newBrowser == nullptr);
-  Check("a new window leaves the caption", caption(), "??" + kSuffix);
+  CheckWide("a new window leaves the caption", caption(), L"??" + kSuffixWide);
 
   SendMessageA(main, WM_CLOSE, 0, 0);
   CheckTrue("closing destroys the window", !IsWindow(main));
@@ -375,6 +439,11 @@ int main() {
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   const std::wstring url = arguments != nullptr && count > 1 ? arguments[1] : L"http://127.0.0.1/";
   LocalFree(arguments);
+  std::printf("code page %u\n", GetACP());
+  if (TitlesHere() == nullptr) {
+    std::printf("FAIL no expectations for this code page\n");
+    return 1;
+  }
   CheckTypedAddresses();
   CheckPlacement();
   CheckSinkDecoding();

@@ -7,7 +7,8 @@ and read the settings file's bytes.
 
 `run` sets up a Session, boots its template and then runs the test classes
 in parallel, each in a process that attaches to the session; a test gets its
-own prefix from `new_prefix()`.
+own prefix from `new_prefix()`, in the Chinese locale (ANSI code page 936)
+unless it names another.
 """
 import os
 import shutil
@@ -23,6 +24,13 @@ from desktop import (DESIGN_CAPTION as CAPTION, ERROR_CAPTION, PROMPT_CAPTION, S
 
 SETTINGS = "drive_c/windows/system32/trnwk.dll"
 
+# The locales the tests run Wine in; Wine's ANSI code page follows the
+# locale: 936, 932 and 1252.
+CHINESE = "zh_CN.UTF-8"
+JAPANESE = "ja_JP.UTF-8"
+ENGLISH = "en_US.UTF-8"
+LOCALES = (CHINESE, JAPANESE, ENGLISH)
+
 
 class Session:
     """The programs and the template prefix of one test run."""
@@ -36,7 +44,7 @@ class Session:
         self.probe = os.path.join(self.build_dir, "tests/e2e/windows/probe.exe")
         self.root = root or tempfile.mkdtemp(prefix="tarnwick-wine-")
         self.env = {name: value for name, value in os.environ.items() if not name.startswith(("WINE", "LC_", "LANG"))}
-        self.env.update(WINEARCH="win32", WINEDEBUG="-all", LC_ALL="zh_CN.UTF-8", LANG="zh_CN.UTF-8")
+        self.env.update(WINEARCH="win32", WINEDEBUG="-all", LC_ALL=CHINESE, LANG=CHINESE)
 
     @classmethod
     def attach(cls, build_dir, root):
@@ -62,13 +70,18 @@ class Session:
         desktop.check_no_process_left()
 
     def _locale(self):
-        # The ANSI code page follows the locale: zh_CN.UTF-8 gives 936.
-        available = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower()
-        if "zh_cn.utf8" not in available:
+        # The ANSI code page follows the locale. Where one of the locales is
+        # not installed, all of them are made into a folder of their own.
+        available = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().split()
+        if any(name.lower().replace("utf-8", "utf8") not in available for name in LOCALES):
             locales = os.path.join(self.root, "locales")
             os.makedirs(locales)
-            subprocess.run(["localedef", "-i", "zh_CN", "-f", "UTF-8", os.path.join(locales, "zh_CN.UTF-8")],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            makers = [subprocess.Popen(["localedef", "-i", name.split(".")[0], "-f", "UTF-8",
+                                        os.path.join(locales, name)],
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for name in LOCALES]
+            for maker, name in zip(makers, LOCALES):
+                if maker.wait() != 0:
+                    raise RuntimeError("localedef failed for " + name)
             self.env["LOCPATH"] = locales
 
     def stop(self):
@@ -79,13 +92,13 @@ class Prefix:
     """A copy of the template prefix for one test, with its own wineserver,
     on the test's desktop."""
 
-    def __init__(self, session, desktop):
+    def __init__(self, session, desktop, locale=CHINESE):
         self.session = session
         self.desktop = desktop
         self.path = tempfile.mkdtemp(prefix="prefix-", dir=session.root)
         os.rmdir(self.path)
         subprocess.run(["cp", "-a", session.template, self.path], check=True)
-        self.env = dict(desktop.env, WINEPREFIX=self.path)
+        self.env = dict(desktop.env, WINEPREFIX=self.path, LC_ALL=locale, LANG=locale)
         self.programs = []
         for program in (session.tarnwick, session.probe):
             shutil.copy(program, os.path.join(self.path, "drive_c"))
@@ -218,8 +231,8 @@ class WineTestCase(unittest.TestCase):
         self.addCleanup(self.server.close)
         self.prefix = self.new_prefix()
 
-    def new_prefix(self):
-        prefix = Prefix(self.session, self.desktop)
+    def new_prefix(self, locale=CHINESE):
+        prefix = Prefix(self.session, self.desktop, locale)
         self.addCleanup(prefix.stop)
         return prefix
 

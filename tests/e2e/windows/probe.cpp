@@ -14,6 +14,8 @@
 //                        top-level window captioned TITLE, at any depth
 //   probe keys SECONDS   prints every keyboard event that reaches the
 //                        system (a low-level hook) for SECONDS seconds
+//   probe lock PATH      opens the file PATH sharing nothing, prints
+//                        "locked" and holds it until it is ended
 #include <windows.h>
 
 #include <cstdio>
@@ -165,13 +167,24 @@ int Keys(int seconds) {
   return 0;
 }
 
+int Lock(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  std::printf("locked\n");
+  std::fflush(stdout);
+  Sleep(INFINITE);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (arguments == nullptr || count < 3) {
-    std::fprintf(stderr, "usage: probe window TITLE | texts TITLE | type TEXT | paste TEXT | keys SECONDS\n");
+    std::fprintf(stderr,
+                 "usage: probe window TITLE | texts TITLE | type TEXT | paste TEXT | keys SECONDS | "
+                 "lock PATH\n");
     return 2;
   }
   const std::wstring command = arguments[1];
@@ -187,6 +200,8 @@ int main() {
     result = Texts(argument);
   else if (command == L"keys")
     result = Keys(_wtoi(argument.c_str()));
+  else if (command == L"lock")
+    result = Lock(argument);
   std::fflush(stdout);
   LocalFree(arguments);
   return result;

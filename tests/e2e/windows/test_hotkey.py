@@ -4,7 +4,7 @@ import shutil
 import unittest
 import urllib.parse
 
-from harness import CAPTION, PROMPT_CAPTION, WineTestCase, gbk, wait_exit, wait_until
+from harness import CAPTION, CHINESE, ENGLISH, JAPANESE, PROMPT_CAPTION, WineTestCase, gbk, wait_exit, wait_until
 
 ADDRESS_PROMPT = "请输入游戏网页地址："
 
@@ -122,19 +122,31 @@ class AddressHotkey(WineTestCase):
 
 
 class BrowserEvents(WineTestCase):
+    # A Chinese, a Japanese and an English system, side by side.
     def test_the_sink_turns_browser_events_into_caption_and_address(self):
-        shutil.copy(self.session.event_driver, os.path.join(self.prefix.path, "drive_c"))
-        output = self.prefix.output_file("driver")
-        url = self.server.url("/driven.html")
-        driver = self.prefix.start("C:\\event_driver.exe", url, output=output)
+        self.drive(CHINESE, 936)
+
+    def test_the_same_on_a_japanese_system(self):
+        self.drive(JAPANESE, 932)
+
+    def test_the_same_on_an_english_system(self):
+        self.drive(ENGLISH, 1252)
+
+    def drive(self, locale, code_page):
+        prefix = self.prefix if locale == CHINESE else self.new_prefix(locale)
+        shutil.copy(self.session.event_driver, os.path.join(prefix.path, "drive_c"))
+        output = prefix.output_file("driver")
+        url = self.server.url(f"/driven-{code_page}.html")
+        driver = prefix.start("C:\\event_driver.exe", url, output=output)
         code = wait_exit(driver)
         with open(output, encoding="utf-8", errors="replace") as f:
             lines = f.read().splitlines()
+        self.assertIn(f"code page {code_page}", lines)
         failed = [line for line in lines if line.startswith("FAIL")]
         self.assertEqual(failed, [])
         self.assertEqual(code, 0)
-        self.assertGreaterEqual(len([line for line in lines if line.startswith("ok ")]), 25)
-        self.assertIn("/driven.html", self.server.requests)
+        self.assertGreaterEqual(len([line for line in lines if line.startswith("ok ")]), 30)
+        self.assertIn(f"/driven-{code_page}.html", self.server.requests)
 
 
 if __name__ == "__main__":

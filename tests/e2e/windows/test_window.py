@@ -1,5 +1,6 @@
 """Starting, closing and starting again: the window, its state and the
 settings file's bytes."""
+import os
 import subprocess
 import unittest
 
@@ -185,6 +186,34 @@ class CloseAndRestore(WineTestCase):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_exit(process)
         self.assertEqual(self.prefix.settings(), self.settings_text([("位置", "3")]))
+
+    def test_a_read_only_or_locked_settings_file_loses_nothing(self):
+        # Closing maximised would store the state; the file refuses the write
+        # and keeps every byte.
+        stored = self.settings_text([("位置", "0"), ("左边", "120"), ("顶边", "90"), ("高度", "480"), ("宽度", "640")])
+        for case in ("read-only", "locked"):
+            with self.subTest(case=case):
+                prefix = self.new_prefix()
+                try:
+                    prefix.write_settings(stored)
+                    if case == "read-only":
+                        os.chmod(prefix.settings_path, 0o444)
+                    else:
+                        output = prefix.output_file("lock")
+                        prefix.start("C:\\probe.exe", "lock", "C:\\windows\\system32\\trnwk.dll", output=output)
+                        wait_until(lambda: "locked" in read_text(output), "the settings file locked")
+                    process = self.start_tarnwick(prefix)
+                    if case == "read-only":
+                        # Read as ever: the stored rectangle.
+                        self.assertEqual(rect(prefix.window(CAPTION)), (120, 90, 760, 570))
+                    self.desktop.run("wmctrl", "-r", CAPTION, "-b", "add,maximized_vert,maximized_horz")
+                    prefix.wait_window(CAPTION, lambda info: info["zoomed"] == "1", "the window maximised")
+                    self.close_and_wait(process, prefix)
+                    self.assertEqual(prefix.settings(), stored)
+                    self.assertEqual([name for name in os.listdir(os.path.dirname(prefix.settings_path))
+                                      if name.startswith("trnwk.dll")], ["trnwk.dll"])
+                finally:
+                    prefix.stop()
 
     def close_in_state_and_restart(self, action, flag, state):
         process = self.start_tarnwick()
