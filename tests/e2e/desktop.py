@@ -222,9 +222,12 @@ def held_keys(display):
 
 class Desktop:
     """One Xvfb (on a display number of its own choosing) with openbox, key
-    repeat off, and the processes started on it."""
+    repeat off, and the processes started on it. With `heads`, a list of
+    monitor sizes, the desktop is a Xephyr with Xinerama inside the Xvfb,
+    its monitors side by side from the left: Xvfb's own Xinerama puts every
+    screen at 0,0."""
 
-    def __init__(self, env=None, screen=SCREEN):
+    def __init__(self, env=None, screen=SCREEN, heads=None):
         self.mark = f"{MARK}={uuid.uuid4().hex}".encode()
         base = dict(os.environ if env is None else env)
         for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", MARK):
@@ -233,6 +236,8 @@ class Desktop:
         base[name] = value
         self.env = base
         self.screen = screen
+        self._heads = heads
+        self._window_manager = None
         self._processes = []
         try:
             self._start_display()
@@ -243,11 +248,11 @@ class Desktop:
             raise
 
     @classmethod
-    def for_test(cls, test, env=None, screen=SCREEN):
+    def for_test(cls, test, env=None, screen=SCREEN, heads=None):
         """A desktop for one unittest test. After the test's other clean-ups
         it is taken down, and the test fails when a key was left held or a
         process of the desktop is still running."""
-        return cls(env, screen).tie_to(test)
+        return cls(env, screen, heads).tie_to(test)
 
     def tie_to(self, test):
         test.addCleanup(self.check_no_process_left)
@@ -266,7 +271,7 @@ class Desktop:
     @property
     def window_manager(self):
         """The window manager's process (openbox)."""
-        return self._processes[1]
+        return self._window_manager or self._processes[1]
 
     def pause_window_manager(self, test):
         """Stops the window manager until the test's clean-up: it takes no
@@ -278,16 +283,21 @@ class Desktop:
         """The X server and its window manager; a desktop of another kind
         (a Wayland compositor with XWayland) starts its own instead and
         sets DISPLAY."""
-        self._start_x_server()
-        self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self._start_x_server(["Xvfb", "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24"], "Xvfb")
+        if self._heads:
+            self._start_x_server(["Xephyr", "+xinerama", *[arg for width, height in self._heads
+                                                           for arg in ("-screen", f"{width}x{height}x24")]], "Xephyr")
+        self._window_manager = self.spawn(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
         wait_until(lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
                    "the window manager")
 
-    def _start_x_server(self):
+    def _start_x_server(self, command, name):
+        """Starts an X server on the display so far (Xephyr is a window of
+        it) and makes its display the desktop's."""
         read, write = os.pipe()
         try:
-            self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24",
-                        "-nolisten", "tcp", "-noreset"],
+            self.spawn([*command, "-displayfd", str(write), "-nolisten", "tcp", "-noreset"],
                        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write)
             write = None
@@ -297,7 +307,7 @@ class Desktop:
                 ready, _, _ = select.select([read], [], [], max(0.0, deadline - time.monotonic()))
                 chunk = os.read(read, 16) if ready else b""
                 if not chunk:
-                    raise AssertionError("Xvfb did not start")
+                    raise AssertionError(name + " did not start")
                 number += chunk
         finally:
             os.close(read)

@@ -134,6 +134,11 @@ class Prefix:
     def output_file(self, name):
         return os.path.join(self.path, name + ".out")
 
+    def monitors(self):
+        """The monitors Windows sees, each as (left, top, right, bottom)."""
+        code, out = self.probe("monitors", "-")
+        return [tuple(int(v) for v in line.split()[1:]) for line in out.splitlines() if line.startswith("monitor ")]
+
     def probe(self, *arguments, timeout=TIMEOUT):
         output = self.output_file("probe")
         process = self.start("C:\\probe.exe", *arguments, output=output)
@@ -222,11 +227,15 @@ SHIFT_TAP = ["key down 0x10 scan 0 injected 1 extra 0", "key up 0x10 scan 0 inje
 
 
 class WineTestCase(unittest.TestCase):
-    """A test with its own desktop, server and prefix, taken down afterwards."""
+    """A test with its own desktop, server and prefix, taken down afterwards.
+    A class that sets HEADS to monitor sizes gets a desktop of that many
+    monitors, side by side."""
+
+    HEADS = None
 
     def setUp(self):
         self.session = Session.current
-        self.desktop = Desktop.for_test(self, self.session.env)
+        self.desktop = Desktop.for_test(self, self.session.env, heads=self.HEADS)
         self.server = PageServer()
         self.addCleanup(self.server.close)
         self.prefix = self.new_prefix()

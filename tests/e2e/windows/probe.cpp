@@ -14,6 +14,7 @@
 //                        top-level window captioned TITLE, at any depth
 //   probe keys SECONDS   prints every keyboard event that reaches the
 //                        system (a low-level hook) for SECONDS seconds
+//   probe monitors -     each monitor the system sees, as its rectangle
 //   probe lock PATH      opens the file PATH sharing nothing, prints
 //                        "locked" and holds it until it is ended
 #include <windows.h>
@@ -167,6 +168,11 @@ int Keys(int seconds) {
   return 0;
 }
 
+BOOL CALLBACK PrintMonitor(HMONITOR, HDC, LPRECT rect, LPARAM) {
+  PrintRect("monitor", *rect);
+  return TRUE;
+}
+
 int Lock(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;
@@ -176,6 +182,8 @@ int Lock(const std::wstring& path) {
   return 0;
 }
 
+int Monitors() { return EnumDisplayMonitors(nullptr, nullptr, &PrintMonitor, 0) ? 0 : 1; }
+
 }  // namespace
 
 int main() {
@@ -183,7 +191,7 @@ int main() {
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (arguments == nullptr || count < 3) {
     std::fprintf(stderr,
-                 "usage: probe window TITLE | texts TITLE | type TEXT | paste TEXT | keys SECONDS | "
+                 "usage: probe window TITLE | texts TITLE | type TEXT | paste TEXT | keys SECONDS | monitors - | "
                  "lock PATH\n");
     return 2;
   }
@@ -200,6 +208,8 @@ int main() {
     result = Texts(argument);
   else if (command == L"keys")
     result = Keys(_wtoi(argument.c_str()));
+  else if (command == L"monitors")
+    result = Monitors();
   else if (command == L"lock")
     result = Lock(argument);
   std::fflush(stdout);

@@ -230,6 +230,29 @@ class CloseAndRestore(WineTestCase):
         self.assertEqual(self.prefix.settings(), self.settings_text([("位置", state)]))
 
 
+class TwoMonitors(WineTestCase):
+    # Side by side: the second monitor begins at x = 1024.
+    HEADS = [(1024, 768), (800, 600)]
+
+    def test_a_window_closed_on_the_second_monitor_comes_back_there(self):
+        self.assertEqual(self.prefix.monitors(), [(0, 0, 1024, 768), (1024, 0, 1824, 600)])
+        process = self.start_tarnwick()
+        self.desktop.run("wmctrl", "-r", CAPTION, "-e", "0,1200,60,500,400")
+        info = self.prefix.wait_window(CAPTION, lambda info: rect(info)[0] >= 1024, "the window on the second monitor")
+        left, top, right, bottom = rect(info)
+        self.close_and_wait(process)
+        stored = self.settings_text([("位置", "0"), ("左边", str(left)), ("顶边", str(top)),
+                                     ("高度", str(bottom - top)), ("宽度", str(right - left))])
+        self.assertEqual(self.prefix.settings(), stored)
+        # The next start puts it back there, whole on the second monitor.
+        process = self.start_tarnwick()
+        self.assertEqual(rect(self.prefix.window(CAPTION)), (left, top, right, bottom))
+        x, y, width, height = self.desktop.outer_rect(self.prefix.wait_x_window(CAPTION))
+        self.assertTrue(1024 <= x and x + width <= 1824 and 0 <= y and y + height <= 600, (x, y, width, height))
+        self.close_and_wait(process)
+        self.assertEqual(self.prefix.settings(), stored)
+
+
 class FatalError(WineTestCase):
     def test_browser_unavailable_shows_the_error_box_and_exits_with_minus_one(self):
         process = self.prefix.start(overrides="ieframe,shdocvw=d")
