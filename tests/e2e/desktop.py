@@ -498,6 +498,9 @@ class Desktop:
     def click(self, x, y):
         self.run("xdotool", "mousemove", str(x), str(y), "click", "1", check=True)
 
+    def move_pointer(self, x, y):
+        self.run("xdotool", "mousemove", str(x), str(y), check=True)
+
 
 class TemporaryHome:
     """A home of its own for one program: HOME and the XDG folders in a

@@ -1,19 +1,24 @@
 """Small Flash movies for the tests, written byte by byte (uncompressed SWF,
 ActionScript 1): a background colour, filled rectangles, a button that
-reacts to a key or a click, a sound, and getURL("javascript:...") calls by
-which a movie reports to its page. Only what the tests need of the format."""
+reacts to the pointer, a click and a key, a sound, and the requests and
+getURL("javascript:...") calls by which a movie reports to the server and
+to its page. Only what the tests need of the format."""
 
 import math
 import struct
+from urllib.parse import quote
 
 TWIPS = 20  # twips to the pixel
 
 # Tag codes.
 END, SHOW_FRAME, DEFINE_SHAPE, SET_BACKGROUND_COLOR, DO_ACTION = 0, 1, 2, 9, 12
 DEFINE_SOUND, START_SOUND, PLACE_OBJECT2, DEFINE_BUTTON2 = 14, 15, 26, 34
-# Actions.
-ACTION_STOP, ACTION_GOTO_FRAME, ACTION_GET_URL = 0x07, 0x81, 0x83
-# Button conditions: released over the button, and a key (ASCII) pressed.
+# Actions, and GetURL2's flag for loading variables (with no request method).
+ACTION_STOP, ACTION_GOTO_FRAME, ACTION_GET_URL, ACTION_PUSH, ACTION_GET_URL_2 = 0x07, 0x81, 0x83, 0x96, 0x9A
+LOAD_VARIABLES = 0x80
+# Button conditions: the pointer come over the button, a press released over
+# it; a key (ASCII) pressed is key_condition's.
+COND_IDLE_TO_OVER_UP = 0x0001
 COND_OVER_DOWN_TO_OVER_UP = 0x0008
 
 
@@ -122,19 +127,39 @@ def do_action(*actions):
     return tag(DO_ACTION, b"".join(actions) + b"\0")
 
 
+def push(*texts):
+    """An action that pushes strings on the stack."""
+    body = b"".join(b"\x00" + text.encode() + b"\0" for text in texts)
+    return struct.pack("<BH", ACTION_PUSH, len(body)) + body
+
+
 def report(text):
-    """An action that calls the page's flashReport(text)."""
+    """An action that tells the server "movie TEXT" straight from the player:
+    it loads variables from report?movie%20TEXT beside the movie. (A request
+    of the player's own: a page runs one "javascript:" address at a time,
+    and one that comes before the last has run is dropped.)"""
+    return push("report?" + quote("movie " + text), "_level0") + struct.pack("<BHB", ACTION_GET_URL_2, 1,
+                                                                           LOAD_VARIABLES)
+
+
+def call_page(text):
+    """An action that calls the page's flashReport(text), by getURL of a
+    "javascript:" address, once in a movie: a later one would drop it."""
     return get_url(f"javascript:flashReport({text!r})")
 
 
-def define_button(button_id, shape_id, conditions, *actions):
-    """A DefineButton2 tag: the shape in every state, with the actions that
-    run on the condition flags (COND_* or a key's ASCII code shifted left by
-    one, as the format keeps it)."""
+def define_button(button_id, shape_id, *reactions):
+    """A DefineButton2 tag: the shape in every state, and for each reaction
+    (conditions, action, ...) the actions that run on its condition flags
+    (COND_* or a key's ASCII code from key_condition, or'ed together)."""
     record = struct.pack("<BHH", 0x0F, shape_id, 1) + b"\x00" + b"\x00"  # states, id, depth, matrix, colour
     characters = record + b"\x00"
-    action = struct.pack("<HH", 0, conditions) + b"".join(actions) + b"\0"
-    body = struct.pack("<HBH", button_id, 0, 2 + len(characters)) + characters + action
+    body = struct.pack("<HBH", button_id, 0, 2 + len(characters)) + characters
+    for index, (conditions, *actions) in enumerate(reactions):
+        code = b"".join(actions) + b"\0"
+        # Each record but the last says how far the next one is.
+        size = 0 if index == len(reactions) - 1 else 4 + len(code)
+        body += struct.pack("<HH", size, conditions) + code
     return tag(DEFINE_BUTTON2, body)
 
 

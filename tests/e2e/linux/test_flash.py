@@ -1,7 +1,9 @@
 """Flash games play: pages that embed a Flash movie, and have no player of
-their own, play it through the program's own Ruffle. The movies are made
-here (swf.py) and served with the pages; each reports to its page, and the
-page to its server, and what the movie draws is looked for on the screen."""
+their own, play it through the program's own Ruffle; pages that look for
+the Flash Player first find it; the movies take the mouse and the keys. The
+movies are made here (swf.py) and served with the pages; each reports to
+the server (or to its page, which passes it on), and what the movie draws
+is looked for on the screen."""
 
 import json
 import os
@@ -15,6 +17,7 @@ from tarnwick_session import PROGRAM, Session, settings_text, wait_until
 BACKGROUND = 0x2080C0
 RED = 0xE02020
 GREEN = 0x20C040
+YELLOW = 0xE0C020
 BLACK = 0x000000
 # The movies' stage, and the element that shows it (wider: letterboxed).
 STAGE = (400, 300)
@@ -32,18 +35,29 @@ def shape_movie():
                      *STAGE, background=BACKGROUND)
 
 
-def keys_movie():
-    """A red rectangle that turns green on the key K or a click anywhere on
-    the stage (a button as large as the stage, drawn in the background
-    colour, under the rectangle)."""
+def interactive_movie():
+    """A red rectangle on a button as large as the stage (drawn in the
+    background colour, under the rectangle). The movie says when the pointer
+    comes over it; a click turns the rectangle green, the key K yellow."""
     button_face = swf.define_rectangle(3, BACKGROUND, *STAGE, 0, 0)
-    pressed = swf.key_condition("k") | swf.COND_OVER_DOWN_TO_OVER_UP
     return swf.movie([
-        [swf.define_rectangle(1, RED, *RECTANGLE), swf.define_rectangle(2, GREEN, *RECTANGLE), button_face,
-         swf.define_button(4, 3, pressed, swf.goto_frame(1)), swf.place(4, 1), swf.place(1, 2),
-         swf.do_action(swf.report("ready"), swf.stop())],
-        [swf.remove_and_place(2, 2), swf.do_action(swf.report("pressed"), swf.stop())],
+        [swf.define_rectangle(1, RED, *RECTANGLE), swf.define_rectangle(2, GREEN, *RECTANGLE),
+         swf.define_rectangle(5, YELLOW, *RECTANGLE), button_face,
+         swf.define_button(4, 3, (swf.COND_IDLE_TO_OVER_UP, swf.report("over")),
+                           (swf.COND_OVER_DOWN_TO_OVER_UP, swf.report("clicked"), swf.goto_frame(1)),
+                           (swf.key_condition("k"), swf.report("key"), swf.goto_frame(2))),
+         swf.place(4, 1), swf.place(1, 2), swf.do_action(swf.report("ready"), swf.stop())],
+        [swf.remove_and_place(2, 2), swf.do_action(swf.stop())],
+        [swf.remove_and_place(5, 2), swf.do_action(swf.stop())],
     ], *STAGE, background=BACKGROUND)
+
+
+def page_call_movie():
+    """The shape movie, which calls its page once drawn, for the page to
+    report what it sees then."""
+    return swf.movie([[swf.define_rectangle(1, RED, *RECTANGLE), swf.place(1, 1),
+                       swf.do_action(swf.call_page("ready"), swf.stop())]],
+                     *STAGE, background=BACKGROUND)
 
 
 def tone_movie():
@@ -103,7 +117,8 @@ class Flash(unittest.TestCase):
 
     def test_embed_and_object_play_without_a_player_in_the_page(self):
         # The desktop's locale is C.UTF-8; plain C as well, once.
-        cases = [("embed", None), ("object", None), ("later", None), ("embed", {"LC_ALL": None, "LANG": "C"})]
+        cases = [("embed", None), ("object", None), ("later", None), ("attribute", None),
+                 ("embed", {"LC_ALL": None, "LANG": "C"})]
         for how, locale in cases:
             with self.subTest(how=how, locale=locale):
                 session, window = self.start(f"flash.html?how={how}&movie=shape.swf", {"shape.swf": shape_movie()},
@@ -115,34 +130,35 @@ class Flash(unittest.TestCase):
                 self.assertEqual(session.close(window), 0)
 
     def test_a_key_reaches_the_movie_without_a_click(self):
-        session, window = self.start("flash.html?how=embed&movie=keys.swf", {"keys.swf": keys_movie()})
+        session, window = self.start("flash.html?how=embed&movie=interactive.swf",
+                                     {"interactive.swf": interactive_movie()})
         wait_for_report(session, "movie ready")
         self.expect_the_stage(session, window)
         session.focus(window)
         session.key("k")
-        wait_for_report(session, "movie pressed")
-        self.expect_the_stage(session, window, rectangle=GREEN)
+        wait_for_report(session, "movie key")
+        self.expect_the_stage(session, window, rectangle=YELLOW)
         self.assertEqual(session.close(window), 0)
 
-    def test_a_click_reaches_the_movie(self):
-        session, window = self.start("flash.html?how=later&movie=keys.swf", {"keys.swf": keys_movie()})
+    def test_the_movie_is_played_with_the_mouse_and_the_keyboard(self):
+        session, window = self.start("flash.html?how=later&movie=interactive.swf",
+                                     {"interactive.swf": interactive_movie()})
         wait_for_report(session, "movie ready")
         self.expect_the_stage(session, window)
         session.wait_until_ready()
         left, top, _, _ = session.outer_rect(window)
         left_frame, _, top_frame, _ = session.frame_extents(window)
-        # Now and then, with the machine under heavy load, the player missed
-        # a click (seen once in about ten runs, cause not found): a missed
-        # click is given again, at most twice. A movie that never sees a
-        # click still fails here.
-        for attempt in range(3):
-            session.click(left + left_frame + ELEMENT[0] // 2, top + top_frame + 20)
-            try:
-                wait_until(lambda: "movie pressed" in reports(session), "the report 'movie pressed'", timeout=10)
-                break
-            except AssertionError:
-                if attempt == 2:
-                    raise
+        # The pointer onto the stage first: the movie says when its button
+        # has it, and the click comes only then.
+        x, y = left + left_frame + ELEMENT[0] // 2, top + top_frame + 20
+        session.move_pointer(x, y)
+        wait_for_report(session, "movie over")
+        session.click(x, y)
+        wait_for_report(session, "movie clicked")
+        self.expect_the_stage(session, window, rectangle=GREEN)
+        session.key("k")
+        wait_for_report(session, "movie key")
+        self.expect_the_stage(session, window, rectangle=YELLOW)
         self.assertEqual(session.close(window), 0)
 
     def test_sound_plays_at_once_with_no_overlay_on_the_movie(self):
@@ -154,18 +170,48 @@ class Flash(unittest.TestCase):
         self.assertNotIn("audio suspended", reports(session)[-1:])
         self.assertEqual(session.close(window), 0)
 
+    def test_a_page_that_looks_for_flash_first_finds_it_and_plays(self):
+        detected = ("head version 32.0.0 types application/futuresplash,application/vnd.adobe.flash.movie,"
+                    "application/x-shockwave-flash,application/x-shockwave-flash2-preview")
+        # The movie in the markup, shown once the check says yes; an <object>
+        # the page makes after the check; and that page again in a frame
+        # from another origin, as portals show their games.
+        cases = [("static", "flash-detect.html?how=static&movie=shape.swf"),
+                 ("dynamic", "flash-detect.html?how=dynamic&movie=shape.swf"),
+                 ("frame", "flash-frame.html?host=localhost&src=" +
+                  quote("flash-detect.html?how=dynamic&movie=shape.swf"))]
+        for how, page in cases:
+            with self.subTest(how=how):
+                session, window = self.start(page, {"shape.swf": shape_movie()})
+                wait_until(lambda: len(reports(session)) >= 2, "the page's look for Flash")
+                self.assertEqual(reports(session)[:2], [detected, "embedded"])
+                wait_for_report(session, "movie ready")
+                self.expect_the_stage(session, window)
+                self.assertEqual(session.close(window), 0)
+
     def test_a_page_with_its_own_ruffle_keeps_it_and_gets_no_second_player(self):
-        session = Session(self)
-        for file in RUFFLE.iterdir():
-            content_type = "application/wasm" if file.suffix == ".wasm" else "text/javascript"
-            serve(session, "/own-ruffle/" + file.name, file.read_bytes(), content_type)
-        serve(session, "/shape.swf", shape_movie(), "application/x-shockwave-flash")
-        session.write_settings(settings_text(("地址", session.url("flash-own-player.html"))))
-        window = session.start()
-        wait_for_report(session, "movie ready players=1 scripts=http:")
-        self.assertTrue(any(path.startswith("/own-ruffle/") and path.endswith(".wasm")
-                            for path in session.pages.requests))
-        self.assertEqual(session.close(window), 0)
+        # Where the page's Ruffle script stands: before its <embed>, after
+        # it, deferred, loaded on its own; and the order in which the page
+        # saw itself parsed, its Ruffle run and its document loaded.
+        cases = [("before", "ruffle,parsed,loaded"), ("after", "ruffle,parsed,loaded"),
+                 ("defer", "parsed,ruffle,loaded"), ("async", None)]
+        for how, order in cases:
+            with self.subTest(how=how):
+                session = Session(self)
+                for file in RUFFLE.iterdir():
+                    content_type = "application/wasm" if file.suffix == ".wasm" else "text/javascript"
+                    serve(session, "/own-ruffle/" + file.name, file.read_bytes(), content_type)
+                serve(session, "/shape.swf", page_call_movie(), "application/x-shockwave-flash")
+                session.write_settings(settings_text(("地址", session.url(f"flash-own-player.html?how={how}"))))
+                window = session.start()
+                # One player, the page's own, and one Flash plugin.
+                report = wait_until(lambda: reports(session), "the movie's report")[0]
+                self.assertTrue(report.startswith("movie ready players=1 scripts=http: plugins=1 types=1 "), report)
+                if order is not None:
+                    self.assertTrue(report.endswith(f" order={order}"), report)
+                self.assertTrue(any(path.startswith("/own-ruffle/") and path.endswith(".wasm")
+                                    for path in session.pages.requests))
+                self.assertEqual(session.close(window), 0)
 
     def test_the_scheme_serves_ruffle_and_nothing_else(self):
         folder = "tarnwick-ruffle://ruffle/"
