@@ -57,32 +57,43 @@ class Session:
         return session
 
     def start(self):
-        self._locale()
+        makers = self._locales()
         self.template = os.path.join(self.root, "template")
-        desktop = Desktop(self.env)
         try:
-            boot = dict(desktop.env, WINEPREFIX=self.template)
-            subprocess.run(["wineboot", "-i"], env=boot, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run(["wineserver", "-w"], env=boot, check=True)
+            # The boot needs the Chinese locale only; the others are made
+            # meanwhile.
+            self._wait_locales(makers[:1])
+            desktop = Desktop(self.env)
+            try:
+                boot = dict(desktop.env, WINEPREFIX=self.template)
+                subprocess.run(["wineboot", "-i"], env=boot, check=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                subprocess.run(["wineserver", "-w"], env=boot, check=True)
+            finally:
+                desktop.shut_down()
+            desktop.check_no_process_left()
         finally:
-            desktop.shut_down()
-        desktop.check_no_process_left()
+            self._wait_locales(makers)
 
-    def _locale(self):
-        # The ANSI code page follows the locale. Where one of the locales is
-        # not installed, all of them are made into a folder of their own.
+    def _locales(self):
+        """Where one of the locales is not installed, all of them are made
+        into a folder of their own: the localedef processes, Chinese first,
+        or none."""
         available = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.lower().split()
-        if any(name.lower().replace("utf-8", "utf8") not in available for name in LOCALES):
-            locales = os.path.join(self.root, "locales")
-            os.makedirs(locales)
-            makers = [subprocess.Popen(["localedef", "-i", name.split(".")[0], "-f", "UTF-8",
-                                        os.path.join(locales, name)],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) for name in LOCALES]
-            for maker, name in zip(makers, LOCALES):
-                if maker.wait() != 0:
-                    raise RuntimeError("localedef failed for " + name)
-            self.env["LOCPATH"] = locales
+        if all(name.lower().replace("utf-8", "utf8") in available for name in LOCALES):
+            return []
+        locales = os.path.join(self.root, "locales")
+        os.makedirs(locales)
+        self.env["LOCPATH"] = locales
+        return [(name, subprocess.Popen(["localedef", "-i", name.split(".")[0], "-f", "UTF-8",
+                                         os.path.join(locales, name)],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)) for name in LOCALES]
+
+    @staticmethod
+    def _wait_locales(makers):
+        for name, maker in makers:
+            if maker.wait() != 0:
+                raise RuntimeError("localedef failed for " + name)
 
     def stop(self):
         shutil.rmtree(self.root, ignore_errors=True)
