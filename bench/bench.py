@@ -10,16 +10,19 @@ frames it drew, read from the window's caption.
 
 Per launch it measures from outside: the time until the window is mapped and
 until the caption shows the page is ready; PSS and own physical pages of the
-whole process tree; and, over the same interval, the CPU of the tree and of
-the X server while the page animates (or, minimised, while it only keeps its
-timers), with the frame or tick rate the page saw. For Tarnwick alone also
+whole process tree (the median of a few readings); and, over one interval,
+the CPU of the tree and of the X server while the page animates (or,
+minimised, while it only keeps its timers), with the frame or tick rate the
+page saw and the CPU that each frame cost. For Tarnwick alone also
 Ctrl+F1 to the prompt and memory after 50 navigations and 2,000 title
 changes. Writes every figure with Tarnwick's ratio to each peer per round.
 
-Flash: the demo game, a page without Flash content, runs beside `no-ruffle`
-(the same binary with no Ruffle installed beside it, so no Flash detector
-in its pages), and a Flash page (a movie the benchmark writes, drawn by the
-program's Ruffle) gives its CPU and the movie's frame rate.
+Flash: the pages without Flash content (the canvas, WebGL and DOM pages
+and the demo game) also run `no-ruffle`, the same binary with no Ruffle
+installed beside it, so no Flash plugin and no Flash detector in its pages:
+what the detector costs a page that never shows Flash. A Flash page (a
+movie the benchmark writes, drawn by the program's Ruffle) gives its CPU
+and the movie's frame rate.
 """
 
 import argparse
@@ -49,6 +52,11 @@ CHROMIUM_APP_FRAME = 56
 # What demo/index.html's onload puts into its title.
 DEMO_READY = "第 1 关"
 GL_LIBRARIES = ("/dri/", "libLLVM")
+# A page that makes and drops elements every frame holds more or less memory
+# as the engine's garbage collector comes and goes: memory is read a few
+# times, a second apart, and each launch gives the median of its readings.
+MEMORY_SAMPLES = 5
+MEMORY_SAMPLE_INTERVAL = 1.0
 
 
 def log(*args):
@@ -72,8 +80,11 @@ SCENARIOS = [
     Scenario("canvas-1080", "canvas page, 1920 × 1080, animating", "bench/pages/canvas.html",
              (1920, 1080), "ready"),
     Scenario("webgl", "WebGL page, 800 × 600, animating", "bench/pages/webgl.html", (800, 600), "ready"),
-    # The page without Flash content, with and without the program's Ruffle
-    # installed (the variant `no-ruffle`): what the Flash detector costs.
+    # A game drawn with the DOM: 300 elements made and 100 image sources
+    # swapped every frame, where a watcher of the page's changes would cost.
+    Scenario("dom", "DOM page, 800 × 600, 300 elements made and 100 images swapped a frame",
+             "bench/pages/dom.html", (800, 600), "ready", memory=True),
+    # A page without Flash content and without animation.
     Scenario("demo", "demo game, 800 × 600", "demo/", (800, 600), DEMO_READY, rate=None, memory=True),
     # A Flash game: the movie drawn by the program's Ruffle.
     Scenario("flash", "Flash page, 800 × 600, the movie animating", "bench/pages/flash.html", (800, 600),
@@ -83,6 +94,11 @@ SCENARIOS = [
     Scenario("timers-min", "timers only (10 ms interval), 800 × 600, minimised",
              "bench/pages/timers.html", (800, 600), "ready", minimised=True, rate="ticks"),
 ]
+
+
+# The pages on which the program without Ruffle (`no-ruffle`) is set beside
+# the program: what the Flash plugin and detector cost where there is no Flash.
+WITHOUT_FLASH = ("canvas", "webgl", "dom", "demo")
 
 
 def flash_movie():
@@ -275,8 +291,13 @@ def measure(program, scenario, server, settle, seconds):
     try:
         time.sleep(settle)
         if scenario.memory:
-            figures["pss"] = process_tree.pss_mb(program.pid)
-            figures["own"] = process_tree.own_mb(program.pid)
+            samples = []
+            for index in range(MEMORY_SAMPLES):
+                if index:
+                    time.sleep(MEMORY_SAMPLE_INTERVAL)
+                samples.append((process_tree.pss_mb(program.pid), process_tree.own_mb(program.pid)))
+            figures["pss"] = statistics.median(pss for pss, _ in samples)
+            figures["own"] = statistics.median(own for _, own in samples)
         if scenario.key == "canvas":
             figures["gl"] = process_tree.mapped_files(program.pid, GL_LIBRARIES)
         if scenario.minimised:
@@ -300,6 +321,10 @@ def measure(program, scenario, server, settle, seconds):
             if first and last and last[1] > first[1]:
                 figures["rate"] = 1000 * (last[0] - first[0]) / (last[1] - first[1])
                 figures["size"] = last[2]
+                if scenario.rate == "frames" and figures["rate"] > 0:
+                    # Where the page cannot keep its frame rate, the CPU it
+                    # gets says less than what each frame costs.
+                    figures["per_frame"] = 10 * figures["cpu"] / figures["rate"]
             else:
                 figures["rate"] = 0.0
                 figures["size"] = "no WebGL" if "no webgl" in end_caption else "drew nothing"
@@ -409,7 +434,8 @@ def spread(values, digits=0, unit=""):
 ROWS = [("window mapped, ms", "mapped", 0), ("page ready, ms", "ready", 0),
         ("PSS of the tree, MB", "pss", 0), ("own pages of the tree, MB", "own", 0),
         ("CPU, tree + X server, %", "cpu", 1), ("CPU, tree, %", "tree", 1),
-        ("CPU, X server, %", "x", 1), ("rate in the page, /s", "rate", 1)]
+        ("CPU, X server, %", "x", 1), ("rate in the page, /s", "rate", 1),
+        ("CPU per frame drawn, tree + X server, ms", "per_frame", 2)]
 
 
 def report(args, scenarios, names, results, programs, extras, conditions):
@@ -545,12 +571,13 @@ def main():
     # programs on a simulated render node. Minimised, Tarnwick is set beside
     # chromium.
     # The Flash page plays only with the program's Ruffle; the program
-    # without it is set beside the program on the demo game.
+    # without it is set beside the program on the 800 × 600 pages without
+    # Flash (what the Flash detector costs).
     def runs_on(name, scenario):
         if name == "surf" or name.endswith("render-node"):
             return scenario.key == "canvas"
         if name == "no-ruffle":
-            return scenario.key == "demo"
+            return scenario.key in WITHOUT_FLASH
         if scenario.key == "flash":
             return name == names[0]
         return not scenario.minimised or name in (names[0], "chromium")
