@@ -1,6 +1,7 @@
 """What the player puts into the address prompt: a paste that holds line
-breaks, and characters that GBK cannot hold."""
+breaks, a paste confirmed at once, and characters that GBK cannot hold."""
 
+import signal
 import subprocess
 import unittest
 
@@ -69,6 +70,34 @@ class AddressEntry(unittest.TestCase):
         self.assertEqual(session.close(window), 0)
         self.assertNotIn(b"Evil", session.settings_bytes())
         self.assertNotIn(b"elsewhere", session.settings_bytes())
+
+    def test_enter_at_once_after_a_paste_confirms_the_pasted_text(self):
+        session = Session(self)
+        window = session.start()
+        session.activate(window)
+        address = session.url("game.html?pasted")
+        owner = self.put_on_clipboard(session, address)
+        first = self.open_prompt(session)
+        # The clipboard's owner answers late: Ctrl+V's text is on its way
+        # when Enter comes.
+        owner.send_signal(signal.SIGSTOP)
+        session.key("BackSpace")
+        session.key("ctrl+v")
+        session.key("Return")
+        # A further prompt, opened and cancelled, shows that the program has
+        # had the keys before the text comes.
+        before = set(session.prompts())
+        session.key("ctrl+F1")
+        second = wait_until(lambda: set(session.prompts()) - before, "a second prompt").pop()
+        wait_until(lambda: session.active_window() == second, "the second prompt to be active")
+        session.key("Escape")
+        wait_until(lambda: second not in session.prompts(), "the second prompt to close")
+        owner.send_signal(signal.SIGCONT)
+        session.wait_for_caption(window, GAME_CAPTION)
+        self.assertEqual(session.settings_bytes(), settings_text(("地址", address)))
+        self.assertNotIn(first, session.prompts())
+        session.stop(owner)
+        self.assertEqual(session.close(window), 0)
 
     def test_characters_outside_gbk_are_percent_encoded_and_the_page_comes_back(self):
         session = Session(self)

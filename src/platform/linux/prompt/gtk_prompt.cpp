@@ -29,6 +29,10 @@ constexpr Size kTemplateUnits = {252, 92};  // the whole prompt
 constexpr int kEntryHeightUnits = 12;
 constexpr Size kButtonUnits = {55, 19};
 
+// Where the entry names the prompt that owns it, for a paste that comes
+// back after the prompt is gone.
+constexpr char kPromptKey[] = "tarnwick-prompt";
+
 constexpr char kStyleClass[] = "tarnwick-prompt";
 constexpr char kStyle[] = ".tarnwick-prompt, .tarnwick-prompt * { font-size: 9pt; }";
 
@@ -174,6 +178,8 @@ GtkPrompt::GtkPrompt(const PromptRequest& request)
   // Enter in the entry confirms at once: through the default button, GTK
   // would hold the click back for the button's pressed look first.
   g_signal_connect(entry_, "activate", G_CALLBACK(&GtkPrompt::OnEntryActivated), this);
+  g_object_set_data(G_OBJECT(entry_), kPromptKey, this);
+  g_signal_connect(entry_, "paste-clipboard", G_CALLBACK(&GtkPrompt::OnPasteClipboard), this);
 
   gtk_widget_show_all(column);
   gtk_widget_realize(window_);
@@ -184,6 +190,7 @@ GtkPrompt::~GtkPrompt() {
   // Our handlers go before the window does, so none of them sees a
   // half-destroyed prompt.
   g_signal_handlers_disconnect_by_data(entry_, this);
+  g_object_set_data(G_OBJECT(entry_), kPromptKey, nullptr);
   g_signal_handlers_disconnect_by_data(window_, this);
   gtk_widget_destroy(window_);
 }
@@ -218,7 +225,45 @@ void GtkPrompt::OnOkClicked(GtkButton*, gpointer self) noexcept {
 }
 
 void GtkPrompt::OnEntryActivated(GtkEntry*, gpointer self) noexcept {
-  static_cast<GtkPrompt*>(self)->Finish(Outcome::kConfirmed);
+  auto* prompt = static_cast<GtkPrompt*>(self);
+  // Ctrl+V and at once Enter: the text pasted first.
+  if (prompt->pastesPending_ > 0) {
+    prompt->confirmAfterPaste_ = true;
+    return;
+  }
+  prompt->Finish(Outcome::kConfirmed);
+}
+
+// GTK's own paste asks for the clipboard's text and inserts it when it comes,
+// which on X takes a round trip to the clipboard's owner. The prompt pastes
+// the same way, but counts what it is waiting for, so that an Enter that
+// comes before the text confirms after it.
+void GtkPrompt::OnPasteClipboard(GtkEntry* entry, gpointer self) noexcept {
+  g_signal_stop_emission_by_name(entry, "paste-clipboard");
+  ++static_cast<GtkPrompt*>(self)->pastesPending_;
+  // The entry outlives the prompt until the text has come.
+  g_object_ref(entry);
+  gtk_clipboard_request_text(gtk_widget_get_clipboard(GTK_WIDGET(entry), GDK_SELECTION_CLIPBOARD),
+                             &GtkPrompt::OnPasteReceived, entry);
+}
+
+void GtkPrompt::OnPasteReceived(GtkClipboard*, const gchar* text, gpointer data) noexcept {
+  auto* entry = static_cast<GtkEntry*>(data);
+  if (auto* prompt = static_cast<GtkPrompt*>(g_object_get_data(G_OBJECT(entry), kPromptKey))) prompt->Pasted(text);
+  g_object_unref(entry);
+}
+
+// As GTK's paste: the text replaces the selection, the caret after it.
+void GtkPrompt::Pasted(const gchar* text) {
+  --pastesPending_;
+  if (text != nullptr) {
+    GtkEditable* editable = GTK_EDITABLE(entry_);
+    gtk_editable_delete_selection(editable);
+    gint position = gtk_editable_get_position(editable);
+    gtk_editable_insert_text(editable, text, -1, &position);
+    gtk_editable_set_position(editable, position);
+  }
+  if (pastesPending_ == 0 && confirmAfterPaste_) Finish(Outcome::kConfirmed);
 }
 
 void GtkPrompt::OnCancelClicked(GtkButton*, gpointer self) noexcept {

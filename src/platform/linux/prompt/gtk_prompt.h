@@ -16,7 +16,9 @@
 //
 // The entry is one line, like a Windows one-line edit control: text that
 // comes in with a line break (a paste, a drop) keeps only what stands before
-// the first break. What the program asks for is the game's address, so the
+// the first break. A paste is in the entry before Enter confirms, as on
+// Windows, where it is at once: Ctrl+V and Enter at once confirm the pasted
+// text. What the program asks for is the game's address, so the
 // entered text comes back as an address: characters that GBK cannot hold are
 // percent-encoded rather than lost (gbk_text.h).
 //
@@ -61,6 +63,9 @@ class GtkPrompt {
 
   static void OnOkClicked(GtkButton*, gpointer self) noexcept;
   static void OnEntryActivated(GtkEntry*, gpointer self) noexcept;
+  static void OnPasteClipboard(GtkEntry* entry, gpointer self) noexcept;
+  static void OnPasteReceived(GtkClipboard*, const gchar* text, gpointer entry) noexcept;
+  void Pasted(const gchar* text);
   static void OnCancelClicked(GtkButton*, gpointer self) noexcept;
   static gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept;
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) noexcept;
@@ -74,6 +79,8 @@ class GtkPrompt {
   };
   std::unique_ptr<GMainLoop, MainLoopUnref> loop_;  // the prompt's own nested loop
   Outcome outcome_ = Outcome::kOpen;
+  int pastesPending_ = 0;           // pastes whose text has not come yet
+  bool confirmAfterPaste_ = false;  // Enter came before a pasted text
 };
 
 }  // namespace tarnwick::gtk
