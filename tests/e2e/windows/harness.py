@@ -166,6 +166,16 @@ class Prefix:
         wait_until(lambda: "listening" in seen(), "the key listener")
         return seen, listener
 
+    def listen_debug_strings(self, seconds=600):
+        """probe.exe reading what every process gives OutputDebugString, as
+        a debugger or DebugView would, once this returns; the function that
+        reads what it has seen, and the listener's process."""
+        output = self.output_file("debug-strings")
+        listener = self.start("C:\\probe.exe", "debug-strings", str(seconds), output=output)
+        seen = lambda: read_text(output)
+        wait_until(lambda: "listening" in seen(), "the debug output listener")
+        return seen, listener
+
     def window(self, title):
         """What probe.exe reports of the top-level window captioned title,
         as a dict of its lines; None when there is no such window."""

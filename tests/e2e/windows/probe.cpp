@@ -12,6 +12,9 @@
 //   probe paste TEXT     puts TEXT on the clipboard as Unicode text
 //   probe texts TITLE    the class and text of every window inside the
 //                        top-level window captioned TITLE, at any depth
+//   probe debug-strings SECONDS
+//                        prints every OutputDebugString of any process, as
+//                        DebugView shows them, for SECONDS seconds
 //   probe keys SECONDS   prints every keyboard event that reaches the
 //                        system (a low-level hook) for SECONDS seconds
 //   probe monitors -     each monitor the system sees, as its rectangle
@@ -184,6 +187,39 @@ int Lock(const std::wstring& path) {
 
 int Monitors() { return EnumDisplayMonitors(nullptr, nullptr, &PrintMonitor, 0) ? 0 : 1; }
 
+// The system's debug output buffer, as a debugger's monitor reads it: a
+// writer waits for the buffer to be ready, writes its process id and the
+// text (ANSI), and signals that data is ready.
+constexpr DWORD kDebugBufferSize = 4096;
+
+int DebugStrings(int seconds) {
+  HANDLE ready = CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_BUFFER_READY");
+  HANDLE data = CreateEventW(nullptr, FALSE, FALSE, L"DBWIN_DATA_READY");
+  HANDLE buffer =
+      CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kDebugBufferSize, L"DBWIN_BUFFER");
+  const auto* view = static_cast<const char*>(MapViewOfFile(buffer, FILE_MAP_READ, 0, 0, kDebugBufferSize));
+  if (ready == nullptr || data == nullptr || view == nullptr) return 1;
+  std::printf("listening\n");
+  std::fflush(stdout);
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+  SetEvent(ready);
+  while (GetTickCount64() < end) {
+    if (WaitForSingleObject(data, 50) != WAIT_OBJECT_0) continue;
+    const std::string text(view + sizeof(DWORD), strnlen(view + sizeof(DWORD), kDebugBufferSize - sizeof(DWORD)));
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                             wide.data(), static_cast<int>(wide.size()))));
+    std::printf("%s", Utf8(wide).c_str());
+    std::fflush(stdout);
+    SetEvent(ready);
+  }
+  UnmapViewOfFile(view);
+  CloseHandle(buffer);
+  CloseHandle(data);
+  CloseHandle(ready);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -192,7 +228,7 @@ int main() {
   if (arguments == nullptr || count < 3) {
     std::fprintf(stderr,
                  "usage: probe window TITLE | texts TITLE | type TEXT | paste TEXT | keys SECONDS | monitors - | "
-                 "lock PATH\n");
+                 "lock PATH | debug-strings SECONDS\n");
     return 2;
   }
   const std::wstring command = arguments[1];
@@ -212,6 +248,8 @@ int main() {
     result = Monitors();
   else if (command == L"lock")
     result = Lock(argument);
+  else if (command == L"debug-strings")
+    result = DebugStrings(_wtoi(argument.c_str()));
   std::fflush(stdout);
   LocalFree(arguments);
   return result;

@@ -121,6 +121,22 @@ class AddressHotkey(WineTestCase):
         self.assertEqual((wait_exit(first), wait_exit(second)), (0, 0))
 
 
+    def test_the_refused_hotkey_is_told_to_a_debugger(self):
+        # The second copy cannot have Ctrl+F1 (ERROR_HOTKEY_ALREADY_REGISTERED)
+        # and goes on without it; a debugger hears why.
+        told, listener = self.prefix.listen_debug_strings()
+        first = self.start_tarnwick()
+        second = self.start_tarnwick()
+        wait_until(lambda: "tarnwick: RegisterHotKey: 1409 " in told(), "the refused hotkey's debug line")
+        listener.kill()
+        listener.wait()
+        wait_until(lambda: len(self.prefix.x_windows(CAPTION)) == 2, "the second copy's window")
+        self.prefix.close(CAPTION)
+        wait_until(lambda: len(self.prefix.x_windows(CAPTION)) == 1, "one window to close")
+        self.prefix.close(CAPTION)
+        self.assertEqual((wait_exit(first), wait_exit(second)), (0, 0))
+
+
 class BrowserEvents(WineTestCase):
     # A Chinese, a Japanese and an English system, side by side.
     def test_the_sink_turns_browser_events_into_caption_and_address(self):
