@@ -388,10 +388,22 @@ class Desktop:
         result = subprocess.run(args, env=self.env, capture_output=True, check=check, timeout=timeout)
         return result.stdout.decode("utf-8", "replace")
 
+    def search(self, *criteria):
+        """The windows that `xdotool search` finds for criteria. xdotool stops
+        at the first X error, printing nothing: a window that some client
+        destroys while the search walks the tree (a tooltip, a prompt
+        closing) would make every window look gone, so such a search is made
+        again."""
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            result = subprocess.run(["xdotool", "search", *criteria], env=self.env, capture_output=True,
+                                    timeout=TIMEOUT)
+            if b"X Error of failed request" not in result.stderr or time.monotonic() > deadline:
+                return [int(found) for found in result.stdout.split()]
+
     def windows(self, name, visible=False):
         """The windows whose name matches the xdotool search pattern."""
-        args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", name]
-        return [int(found) for found in self.run(*args).split()]
+        return self.search(*(["--onlyvisible"] if visible else []), "--name", name)
 
     def wait_window(self, name, visible=False, what=None):
         return wait_until(lambda: self.windows(name, visible), what or f"a window named {name!r}")[0]

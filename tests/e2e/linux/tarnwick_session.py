@@ -276,8 +276,8 @@ class Session(Desktop):
     def main_window(self):
         if self._named:
             return self.wait_window(MAIN_WINDOW_NAME, what="the main window")
-        found = lambda: self.run("xdotool", "search", "--onlyvisible", "--classname", "^tarnwick$").split()
-        return int(wait_until(found, "the main window")[0])
+        found = lambda: self.search("--onlyvisible", "--classname", "^tarnwick$")
+        return wait_until(found, "the main window")[0]
 
     def wait_until_ready(self):
         """Waits until the program's window has been shown (minimised, for a
