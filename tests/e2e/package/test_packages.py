@@ -325,6 +325,9 @@ class DebianPackage(unittest.TestCase):
         program = shutil.which(command, path=str(self.installed("/usr/games")))
         self.assertIsNotNone(program, "the entry's command is not installed")
         os.environ["TARNWICK_PROGRAM"] = program
+        # With the key listener (tools/test gives it), a key waits until the
+        # program's first activation is over and Ctrl+F1 is its own;
+        # without it, only until its window is active.
         os.environ.setdefault("TARNWICK_XPROBE", "")
         sys.path.insert(0, str(ROOT / "tests" / "e2e" / "linux"))
         from tarnwick_session import Session
