@@ -74,21 +74,28 @@ class SessionEnd(unittest.TestCase):
         for name, end_session in cases:
             with self.subTest(name):
                 session = Session(self)
-                session.write_settings(saved_file(0, SAVED))
+                address = ("地址", session.url("size.html"))
+                session.write_settings(saved_file(0, SAVED, address))
                 session.manager = SessionManager(session)
                 window = session.start()
                 wait_until(lambda: "registered" in session.manager.lines, "the program to join the session")
                 wait_until(lambda: session.is_viewable(window), "the window to be shown")
-                # The player moves and resizes the window during the session.
-                session.run("xdotool", "windowsize", str(window), "640", "420", check=True)
+                first = wait_until(lambda: session.caption(window).startswith("size ") and session.caption(window),
+                                   "the page's size in the caption")
+                # The player moves and then resizes the window during the
+                # session; the session ends once the program has seen both:
+                # the page's new size comes after the move, in the order the
+                # window manager reported them.
                 session.run("xdotool", "windowmove", str(window), "333", "222", check=True)
+                session.run("xdotool", "windowsize", str(window), "640", "420", check=True)
                 wait_until(lambda: session.outer_rect(window)[:2] != SAVED[:2], "the window to move")
                 wait_until(lambda: session.outer_rect(window)[2] != SAVED[2], "the window to be resized")
+                wait_until(lambda: session.caption(window) not in (first, ""), "the page to be laid out anew")
                 moved = session.outer_rect(window)
 
                 end_session(session)
                 exit_code = session.wait_for_exit()
-                self.assertEqual(session.settings_bytes(), saved_file(0, moved))
+                self.assertEqual(session.settings_bytes(), saved_file(0, moved, address))
                 self.assertEqual(exit_code, 0)
 
     def test_a_window_that_the_window_manager_has_not_shown_yet_saves_the_rectangle_it_was_given(self):
