@@ -25,7 +25,8 @@ class Page(unittest.TestCase):
         session.focus(window)
         session.key("F5")
         wait_until(lambda: session.pages.requests.count("/opener.html") == 2, "the main view's next load")
-        self.assertEqual(session.caption(window), "开窗页" + CAPTION_SUFFIX)
+        # The reloaded page reports an empty title first, then its own.
+        session.wait_for_caption(window, "开窗页" + CAPTION_SUFFIX)
         self.assertEqual([path for path in session.pages.requests if "opener" in path or "popup" in path],
                          ["/opener.html", "/popup.html", "/opener.html"])
         self.assertEqual(session.close(window), 0)
