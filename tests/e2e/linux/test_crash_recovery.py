@@ -25,9 +25,14 @@ class CrashRecovery(unittest.TestCase):
     def check_game_that_keeps_crashing(self, moment):
         session = Session(self)
 
+        # The web processes killed at each crash, once they are killed.
+        killed = []
+
         def kill_web_processes():
-            for pid in session.program_processes("WebKitWebProcess"):
+            pids = session.program_processes("WebKitWebProcess")
+            for pid in pids:
                 os.kill(pid, signal.SIGKILL)
+            killed.append(set(pids))
 
         def kill_once_shown(handler):
             # It did load, and the caption changes when the view has dealt
@@ -51,6 +56,21 @@ class CrashRecovery(unittest.TestCase):
         def crashes():
             return session.pages.requests.count(crash)
 
+        def wait_until_stopped_again(count):
+            # The request is counted before it is answered, so its crash
+            # may be yet to come. Once the page has shown, the caption says
+            # when the stopped page is back; a load that died before its
+            # page arrived leaves the stopped page's caption as it was, and
+            # the sign is then the new web process that the view starts for
+            # the stopped page. A key sent before it would go to the dying
+            # process and be lost with it.
+            wait_until(lambda: crashes() == count, "the game loaded again")
+            if moment == "before the page arrives":
+                wait_until(lambda: len(killed) == count and
+                           set(session.program_processes("WebKitWebProcess")) - killed[-1],
+                           "the stopped page's web process")
+            session.wait_for_caption(window, STOPPED_CAPTION)
+
         session.write_settings(settings_text(("地址", session.url(page[1:]))))
         window = session.start()
         session.wait_for_caption(window, STOPPED_CAPTION)
@@ -62,13 +82,11 @@ class CrashRecovery(unittest.TestCase):
         frame_left, frame_right, frame_top, frame_bottom = session.frame_extents(window)
         session.click(left + frame_left + (width - frame_left - frame_right) // 2,
                       top + frame_top + (height - frame_top - frame_bottom) // 2)
-        wait_until(lambda: crashes() == 5, "the game loaded again")
-        session.wait_for_caption(window, STOPPED_CAPTION)
+        wait_until_stopped_again(5)
         self.assertEqual(loads(), 5)
         # So does F5.
         session.key("F5", window=window)
-        wait_until(lambda: crashes() == 6, "the game loaded again")
-        session.wait_for_caption(window, STOPPED_CAPTION)
+        wait_until_stopped_again(6)
         self.assertEqual(loads(), 6)
 
         # A new address from the prompt plays.
