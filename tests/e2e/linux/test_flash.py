@@ -7,6 +7,7 @@ is looked for on the screen."""
 
 import json
 import os
+import tempfile
 import unittest
 from pathlib import Path
 from urllib.parse import quote, unquote
@@ -81,8 +82,36 @@ def reports(session):
     return [unquote(path.partition("?")[2]) for path in session.pages.requests if path.startswith("/report?")]
 
 
+def page_errors(session):
+    """What the page told of its errors and its state (page-errors.js)."""
+    return [unquote(path.partition("?")[2]) for path in session.pages.requests if path.startswith("/page-error?")]
+
+
+def what_the_page_saw(session):
+    """For a failure: a picture of the screen (kept in a folder of its own),
+    what the page asked the server for, what it told of its errors and what
+    the program wrote."""
+    picture = Path(tempfile.mkdtemp(prefix="tarnwick-flash-failure-")) / "screen.png"
+    try:
+        session.screenshot(picture)
+    except Exception as failure:  # noqa: BLE001 (the account goes on without a picture)
+        picture = f"none ({failure})"
+    log = session.log_text().splitlines()[-40:]
+    asked = [path for path in session.pages.requests if not path.startswith("/page-error?")]
+    return "\n".join([f"screen: {picture}", "requests:", *asked, "page errors:",
+                      *page_errors(session), "program (last lines):", *log])
+
+
+def explained(session, wait):
+    """wait(); should it time out, the failure tells what the page saw."""
+    try:
+        return wait()
+    except AssertionError as failure:
+        raise AssertionError(f"{failure}\n{what_the_page_saw(session)}") from None
+
+
 def wait_for_report(session, text):
-    wait_until(lambda: text in reports(session), f"the report {text!r}")
+    explained(session, lambda: wait_until(lambda: text in reports(session), f"the report {text!r}"))
 
 
 def colour_count(pixels, colour):
@@ -96,14 +125,15 @@ class Flash(unittest.TestCase):
         for name, data in movies.items():
             serve(session, "/" + name, data, "application/x-shockwave-flash")
         session.write_settings(settings_text(("地址", session.url(page))))
-        return session, session.start(locale=locale)
+        # The program's debug lines go to its log, for a failure to show.
+        return session, session.start(locale=locale, env={"G_MESSAGES_DEBUG": "tarnwick"})
 
     def wait_for_colours(self, session, window, counts):
         """Until the screen shows at least so many pixels of each colour."""
         def shown():
             pixels = session.client_pixels(window)
             return all(colour_count(pixels, colour) >= count for colour, count in counts.items())
-        wait_until(shown, f"the movie's colours on the screen ({counts})")
+        explained(session, lambda: wait_until(shown, f"the movie's colours on the screen ({counts})"))
 
     def expect_the_stage(self, session, window, rectangle=RED):
         width, height = RECTANGLE[:2]
@@ -126,7 +156,8 @@ class Flash(unittest.TestCase):
                 wait_for_report(session, "movie ready")
                 self.expect_the_stage(session, window)
                 # Nothing of the player came from the network.
-                self.assertEqual([path for path in session.pages.requests if "ruffle" in path.lower()], [])
+                self.assertEqual([path for path in session.pages.requests
+                                  if "ruffle" in path.lower() and not path.startswith("/page-error?")], [])
                 self.assertEqual(session.close(window), 0)
 
     def test_a_key_reaches_the_movie_without_a_click(self):
