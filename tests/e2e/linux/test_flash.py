@@ -27,6 +27,13 @@ RECTANGLE = (200, 100, 100, 100)  # width, height, left, top
 
 # The folder of the program's Ruffle in the build tree.
 RUFFLE = Path(PROGRAM).parent / "ruffle"
+# How long a movie may take to report. Before its first frame the player's
+# WebAssembly is compiled and its renderer set up (WebGL on software GL
+# under Xvfb), all on the CPU: with eight launches sharing two cores the
+# movie came after 27 s to 78 s (the WebAssembly ready at about 20 s, the
+# renderer at about 55 s), past the harness's usual minute. A player that
+# fails on its way (a panic in its WebAssembly) ends the wait at once.
+MOVIE_TIMEOUT = 180.0
 
 
 def shape_movie():
@@ -110,8 +117,16 @@ def explained(session, wait):
         raise AssertionError(f"{failure}\n{what_the_page_saw(session)}") from None
 
 
+def player_panics(session):
+    return [error for error in page_errors(session) if error.startswith("console.error: panicked")]
+
+
 def wait_for_report(session, text):
-    explained(session, lambda: wait_until(lambda: text in reports(session), f"the report {text!r}"))
+    def came():
+        if player_panics(session):
+            raise AssertionError(f"the player failed before the report {text!r}")
+        return text in reports(session)
+    explained(session, lambda: wait_until(came, f"the report {text!r}", timeout=MOVIE_TIMEOUT))
 
 
 def colour_count(pixels, colour):
@@ -236,7 +251,7 @@ class Flash(unittest.TestCase):
                 session.write_settings(settings_text(("地址", session.url(f"flash-own-player.html?how={how}"))))
                 window = session.start()
                 # One player, the page's own, and one Flash plugin.
-                report = wait_until(lambda: reports(session), "the movie's report")[0]
+                report = wait_until(lambda: reports(session), "the movie's report", timeout=MOVIE_TIMEOUT)[0]
                 self.assertTrue(report.startswith("movie ready players=1 scripts=http: plugins=1 types=1 "), report)
                 if order is not None:
                     self.assertTrue(report.endswith(f" order={order}"), report)
