@@ -1,4 +1,4 @@
-#include "hotkey/typed_address.h"
+#include "text/typed_address.h"
 
 #include <gtest/gtest.h>
 

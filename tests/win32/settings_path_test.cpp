@@ -1,6 +1,6 @@
 // The path of the Windows settings file: the system directory's text, a
 // backslash and "\trnwk.dll", exactly as the profile functions are given it.
-#include "platform/win32/settings_path.h"
+#include "platform/win32/settings/settings_path.h"
 
 #include <gtest/gtest.h>
 

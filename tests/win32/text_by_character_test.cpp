@@ -1,6 +1,6 @@
 // A text made one character at a time: one '?' for each character the code
 // page lacks, whether it takes one UTF-16 unit or two.
-#include "platform/win32/text_by_character.h"
+#include "platform/win32/text/text_by_character.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "platform/win32/ansi_text.h"
-#include "platform/win32/browser_emulation.h"
-#include "platform/win32/debug_log.h"
-#include "platform/win32/monitor_placement.h"
-#include "platform/win32/program_file.h"
-#include "platform/win32/prompt_dialog.h"
-#include "platform/win32/window_handle.h"
+#include "platform/win32/browser/browser_emulation.h"
+#include "platform/win32/native/debug_log.h"
+#include "platform/win32/native/window_handle.h"
+#include "platform/win32/process/program_file.h"
+#include "platform/win32/prompt/prompt_dialog.h"
+#include "platform/win32/text/ansi_text.h"
+#include "platform/win32/window/monitor_placement.h"
 
 namespace tarnwick::win32 {
 namespace {

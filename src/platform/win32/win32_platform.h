@@ -16,11 +16,11 @@
 #include <memory>
 
 #include "platform/platform.h"
-#include "platform/win32/game_view_window.h"
-#include "platform/win32/hotkey_forwarding.h"
-#include "platform/win32/hotkey_label_window.h"
-#include "platform/win32/profile_settings.h"
-#include "platform/win32/win32_window.h"
+#include "platform/win32/browser/game_view_window.h"
+#include "platform/win32/hotkey/hotkey_forwarding.h"
+#include "platform/win32/hotkey/hotkey_label_window.h"
+#include "platform/win32/settings/profile_settings.h"
+#include "platform/win32/window/win32_window.h"
 
 namespace tarnwick::win32 {
 

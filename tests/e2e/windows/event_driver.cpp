@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/ansi_text.h"
+#include "platform/win32/native/window_handle.h"
+#include "platform/win32/text/ansi_text.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/window_handle.h"
 #include "program/application.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "hotkey/typed_address.h"
+#include "text/typed_address.h"
 
 namespace tarnwick::gtk {
 namespace {

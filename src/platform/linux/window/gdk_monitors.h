@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/placement.h"
+#include "geometry/placement.h"
 #include "platform/platform.h"
 
 namespace tarnwick::gtk {
