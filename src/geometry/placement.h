@@ -10,7 +10,7 @@
 
 #include <span>
 
-#include "platform/platform.h"
+#include "geometry/rect.h"
 
 namespace tarnwick {
 

@@ -18,9 +18,10 @@
 #include <optional>
 #include <string>
 
-namespace tarnwick {
+#include "geometry/rect.h"
+#include "text/text.h"
 
-using Text = std::string;
+namespace tarnwick {
 
 // A native window handle as the program passes it around: 32 bits wide.
 using WindowHandle = std::uint32_t;
@@ -35,27 +36,6 @@ inline constexpr unsigned kModWin = 8;
 // The settings file's name, the same on every system. Where the file lies
 // is the backend's.
 inline constexpr char kSettingsFileName[] = "trnwk.dll";
-
-struct Rect {
-  std::int32_t left = 0;
-  std::int32_t top = 0;
-  std::int32_t right = 0;
-  std::int32_t bottom = 0;
-
-  // Differences wrap in 32 bits, as the native window system computes them.
-  std::int32_t Width() const { return Wrap(std::uint32_t(right) - std::uint32_t(left)); }
-  std::int32_t Height() const { return Wrap(std::uint32_t(bottom) - std::uint32_t(top)); }
-  friend bool operator==(const Rect&, const Rect&) = default;
-
- private:
-  static std::int32_t Wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
-};
-
-struct Size {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  friend bool operator==(const Size&, const Size&) = default;
-};
 
 // The ways the core shows the main window or changes its state.
 enum class ShowCommand {

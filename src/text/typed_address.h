@@ -10,27 +10,18 @@
 
 #include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "text/text.h"
+#include "text/unicode.h"
 
 namespace tarnwick {
-
-// What a decoder gives for input that makes no character.
-inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
 // A character's bytes in the ANSI code page; nothing when it holds none.
 using CodePageEncoder = std::function<std::optional<Text>(char32_t character)>;
 
+// The address of `characters`, decoded from the entry's text under the
+// strict rule (text/unicode.h).
 Text TypedAddress(std::u32string_view characters, const CodePageEncoder& encode);
-
-// The characters of UTF-8 text and of UTF-16 text, each broken sequence
-// one kNoCharacter.
-std::u32string CharactersOfUtf8(std::string_view utf8);
-std::u32string CharactersOfUtf16(std::u16string_view utf16);
-
-// The UTF-8 bytes of a Unicode scalar value; empty for anything else.
-std::string Utf8Of(char32_t character);
 
 }  // namespace tarnwick

@@ -21,6 +21,7 @@
 
 #include "platform/linux/glib/gbk_text.h"
 #include "platform/linux/settings/atomic_replace.h"
+#include "text/unicode.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -304,14 +305,8 @@ std::string OtherSection(std::size_t size) {
 // characters as little-endian code units.
 std::string AsUtf16(const std::string& gbk) {
   std::string bytes = "\xFF\xFE";
-  const std::string text = Utf8FromGbk(gbk);
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    std::uint32_t c = length == 3 ? lead & 0x0F : length == 2 ? lead & 0x1F : lead;
-    for (std::size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    bytes.append({static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)});
-    i += length;
+  for (const char16_t unit : Utf16OfCharacters(CharactersOfUtf8(Utf8FromGbk(gbk)))) {
+    bytes.append({static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)});
   }
   return bytes;
 }

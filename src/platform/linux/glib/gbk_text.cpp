@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "text/typed_address.h"
+#include "text/unicode.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -27,19 +28,6 @@ class Converter {
  private:
   iconv_t descriptor_;
 };
-
-// How many bytes the character at the start of `text` takes: the lead byte
-// and the continuation bytes that follow it, at most as many as the lead
-// byte announces. A byte that cannot start a character stands alone.
-std::size_t Utf8CharacterLength(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  std::size_t length = 1;
-  while (length < announced && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-    ++length;
-  }
-  return length;
-}
 
 // A GBK lead byte and a trail byte make one character; anything else is a
 // byte of its own.
@@ -82,7 +70,7 @@ std::string Convert(std::string_view input, const char* to, const char* from,
 
 }  // namespace
 
-std::string GbkFromUtf8(std::string_view utf8) { return Convert(utf8, "GBK", "UTF-8", Utf8CharacterLength); }
+std::string GbkFromUtf8(std::string_view utf8) { return Convert(utf8, "GBK", "UTF-8", Utf8SequenceLength); }
 
 std::string Utf8FromGbk(std::string_view gbk) { return Convert(gbk, "UTF-8", "GBK", GbkCharacterLength); }
 

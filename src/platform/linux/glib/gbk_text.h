@@ -17,7 +17,7 @@ std::string GbkFromUtf8(std::string_view utf8);
 std::string Utf8FromGbk(std::string_view gbk);
 
 // An address as the player typed it, in GBK, by the rule both prompts share
-// (hotkey/typed_address.h): a character that GBK can hold stays as it is;
+// (text/typed_address.h): a character that GBK can hold stays as it is;
 // any other is percent-encoded as UTF-8. Bytes that make no UTF-8 character
 // become '?'.
 std::string GbkAddressFromUtf8(std::string_view utf8);

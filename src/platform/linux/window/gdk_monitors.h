@@ -1,4 +1,4 @@
-// The monitors as GDK reports them, in the terms of app/placement.h.
+// The monitors as GDK reports them, in the terms of geometry/placement.h.
 #pragma once
 
 #include <gdk/gdk.h>

@@ -1,8 +1,8 @@
 // The arithmetic of the Linux window layer: how small the main window may
 // get, what client size an outer rectangle gives, and the window manager's
-// frame in GTK's units. (Where it goes on the
-// monitors is the core's rule, app/placement.h.) It is kept free of GTK, so
-// that its cases can be read, and tested, as tables.
+// frame in GTK's units. (Where it goes on the monitors is the rule of
+// geometry/placement.h.) It is kept free of GTK, so that its cases can be
+// read, and tested, as tables.
 #pragma once
 
 #include "platform/platform.h"

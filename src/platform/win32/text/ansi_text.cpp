@@ -9,6 +9,7 @@
 #include "app/design.h"
 #include "platform/win32/text/text_by_character.h"
 #include "text/typed_address.h"
+#include "text/unicode.h"
 
 namespace tarnwick::win32 {
 namespace {
@@ -21,18 +22,11 @@ DWORD NoBestFit(UINT codePage) { return codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT
 // One character's bytes in the code page; nothing when it has none.
 std::optional<Text> CharacterIn(UINT codePage, char32_t character) {
   if (character < 0x80) return Text(1, static_cast<char>(character));
-  wchar_t units[2];
-  int length = 1;
-  if (character < 0x10000) {
-    units[0] = static_cast<wchar_t>(character);
-  } else {
-    units[0] = static_cast<wchar_t>(0xD800 + ((character - 0x10000) >> 10));
-    units[1] = static_cast<wchar_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
-    length = 2;
-  }
+  const std::u16string units = Utf16Of(character);
   char bytes[8];
   BOOL usedDefault = FALSE;
-  const int size = WideCharToMultiByte(codePage, NoBestFit(codePage), units, length, bytes, sizeof bytes, nullptr,
+  const int size = WideCharToMultiByte(codePage, NoBestFit(codePage), reinterpret_cast<const wchar_t*>(units.data()),
+                                       static_cast<int>(units.size()), bytes, sizeof bytes, nullptr,
                                        codePage == CP_UTF8 ? nullptr : &usedDefault);
   if (size <= 0 || usedDefault) return std::nullopt;
   return Text(bytes, static_cast<std::size_t>(size));

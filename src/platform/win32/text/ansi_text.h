@@ -44,7 +44,7 @@ std::wstring CaptionToWide(const Text& caption);
 
 // An address typed or pasted into the prompt, kept whole: what GBK holds
 // stays its bytes, every other character is percent-encoded as UTF-8
-// (hotkey/typed_address.h).
+// (text/typed_address.h).
 Text GbkAddressFromWide(const std::wstring& wide);
 
 }  // namespace tarnwick::win32
