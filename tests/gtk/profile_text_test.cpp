@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/linux/settings/profile_utf16.h"
+
 namespace tarnwick::gtk {
 namespace {
 
@@ -129,6 +131,17 @@ TEST(ProfileText, WritesAsWindowsWrites) {
   for (const WriteCase& c : cases) {
     EXPECT_EQ(SetProfileValue(c.before, c.section, c.key, c.value), c.after) << c.name;
   }
+}
+
+// A UTF-16 file's units, lone surrogates among them, read as UTF-8 text and
+// written back are the same bytes, in either byte order.
+TEST(ProfileText, AUtf16FilesTextComesBackUnitForUnit) {
+  const std::u16string units = u"[\xD800]\r\n\xDC00k=\xDBFF\U0001F3AE";
+  const std::string little = Utf16LittleEndian(units).substr(2);
+  const std::string big = Utf16BigEndian(units).substr(2);
+  EXPECT_EQ(Utf16BytesOfUtf8(Utf8OfUtf16Bytes(little, false), false), little);
+  EXPECT_EQ(Utf16BytesOfUtf8(Utf8OfUtf16Bytes(big, true), true), big);
+  EXPECT_EQ(Utf8OfUtf16Bytes(little, false), "[\xED\xA0\x80]\r\n\xED\xB0\x80k=\xED\xAF\xBF\xF0\x9F\x8E\xAE");
 }
 
 }  // namespace

@@ -21,6 +21,11 @@
 // A file is read as a stream, a buffer at a time, so that a file of any
 // size is read and changed in bounded memory; of a line longer than 64 Ki
 // code units only that much is looked at.
+//
+// The parts, each a job of its own: the encoding (profile_encoding.h), the
+// UTF-16 conversion (profile_utf16.h), the lines, names and the one pass
+// that finds a key (profile_lines.h), and the planning and making of a
+// change (profile_change.cpp).
 #pragma once
 
 #include <cstddef>
