@@ -5,7 +5,7 @@
 namespace tarnwick {
 
 bool HotkeyLabel::Create(WindowHandle parent) {
-  const WindowHandle handle = platform_.CreateLabel(parent, kHotkeyLabelDesignRect);
+  const WindowHandle handle = windows_.CreateHotkeyLabel(parent, kHotkeyLabelDesignRect);
   Attach(handle);
   return handle != 0;
 }

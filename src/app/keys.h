@@ -15,6 +15,6 @@ inline constexpr int kVirtualKeyShift = 16;  // VK_SHIFT
 // the keyboard layout), or omitted.
 using Key = std::variant<std::monostate, std::int32_t, Text>;
 
-void TapKeys(Platform& platform, const Key& key1, const Key& key2 = {}, const Key& key3 = {});
+void TapKeys(Keyboard& keyboard, const Key& key1, const Key& key2 = {}, const Key& key3 = {});
 
 }  // namespace tarnwick

@@ -28,7 +28,7 @@ class MainWindow : public Unit {
 
   // What the window system's frame takes of the outer size: the outer size
   // minus the client size, of the window in its normal state.
-  Size FrameAllowance() const { return platform_.FrameAllowance(NativeHandle()); }
+  Size FrameAllowance() const { return windows_.FrameAllowance(NativeHandle()); }
 
   // 标题: set as the native caption at once, also when unchanged.
   void SetCaption(const Text& caption);
@@ -48,6 +48,6 @@ class MainWindow : public Unit {
 };
 
 // Taps Shift once, at the first activation.
-void OnMainWindowFirstActivated(Platform& platform);
+void OnMainWindowFirstActivated(Keyboard& keyboard);
 
 }  // namespace tarnwick

@@ -25,7 +25,7 @@ void Unit::Move(Coordinate left, Coordinate top, Coordinate width, Coordinate he
   if (width && *width != -1) moved.right = WrappingAdd(moved.left, *width);
   if (height && *height != -1) moved.bottom = WrappingAdd(moved.top, *height);
   if (moved == current) return;
-  platform_.MoveWindow(handle_, moved);
+  windows_.MoveWindow(handle_, moved);
 }
 
 }  // namespace tarnwick

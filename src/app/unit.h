@@ -13,7 +13,7 @@ using Coordinate = std::optional<std::int32_t>;
 
 class Unit {
  public:
-  explicit Unit(Platform& platform) : platform_(platform) {}
+  explicit Unit(WindowSystem& windows) : windows_(windows) {}
   Unit(const Unit&) = delete;
   Unit& operator=(const Unit&) = delete;
 
@@ -22,7 +22,7 @@ class Unit {
 
   // The outer rectangle: screen coordinates for MainWindow, MainWindow's
   // client coordinates for a unit.
-  Rect OuterRect() const { return platform_.WindowRect(handle_); }
+  Rect OuterRect() const { return windows_.WindowRect(handle_); }
   std::int32_t Left() const { return OuterRect().left; }
   std::int32_t Top() const { return OuterRect().top; }
   std::int32_t Width() const { return OuterRect().Width(); }
@@ -35,7 +35,7 @@ class Unit {
  protected:
   void Attach(WindowHandle handle) { handle_ = handle; }
   void Detach() { handle_ = 0; }
-  Platform& platform_;
+  WindowSystem& windows_;
 
  private:
   WindowHandle handle_ = 0;

@@ -14,19 +14,19 @@ unsigned ModifierFlags(int modifierCode) {
   }
 }
 
-std::uint32_t BindHotkey(Platform& platform, HotkeyBindingState& state, WindowHandle window, WindowHandle target,
+std::uint32_t BindHotkey(HotkeyRegistry& hotkeys, HotkeyBindingState& state, WindowHandle window, WindowHandle target,
                          int modifierCode, int keyCode) {
   state.feedbackTarget = target;
   const unsigned flags = ModifierFlags(modifierCode);
   ++state.bindingCounter;
   const std::uint32_t id = kFirstHotkeyId - 1 + state.bindingCounter;
   state.highestId = id;
-  const bool registered = platform.RegisterHotkey(window, id, flags, static_cast<unsigned>(keyCode));
+  const bool registered = hotkeys.RegisterHotkey(window, id, flags, static_cast<unsigned>(keyCode));
   return registered ? id : 0;
 }
 
-void ForwardHotkeyPress(Platform& platform, const HotkeyBindingState& state, std::uint32_t id) {
-  if (id >= kFirstHotkeyId && id <= state.highestId) platform.SendHotkeyFeedback(state.feedbackTarget, id);
+void ForwardHotkeyPress(HotkeyRegistry& hotkeys, const HotkeyBindingState& state, std::uint32_t id) {
+  if (id >= kFirstHotkeyId && id <= state.highestId) hotkeys.ForwardPress(state.feedbackTarget, id);
 }
 
 }  // namespace tarnwick

@@ -23,11 +23,11 @@ unsigned ModifierFlags(int modifierCode);
 
 // Registers the hotkey on `window` with feedback to `target`. The id, from
 // 33001 up; 0 when the system refuses it, the id being used up all the same.
-std::uint32_t BindHotkey(Platform& platform, HotkeyBindingState& state, WindowHandle window, WindowHandle target,
+std::uint32_t BindHotkey(HotkeyRegistry& hotkeys, HotkeyBindingState& state, WindowHandle window, WindowHandle target,
                          int modifierCode, int keyCode);
 
 // A press of one of the bound ids goes to the feedback target, and returns
 // once the target has handled it; any other id is no press of ours.
-void ForwardHotkeyPress(Platform& platform, const HotkeyBindingState& state, std::uint32_t id);
+void ForwardHotkeyPress(HotkeyRegistry& hotkeys, const HotkeyBindingState& state, std::uint32_t id);
 
 }  // namespace tarnwick

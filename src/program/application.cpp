@@ -4,31 +4,39 @@
 
 namespace tarnwick {
 
-Application::Application(Platform& platform, std::span<const Wiring> wiring)
-    : platform_(platform), wiring_(wiring), mainWindow_(platform), hotkeyLabel_(platform), gameView_(platform, *this) {
-  platform_.SetEventSink(this);
+Application::Application(PlatformNeeds platform, std::span<const Wiring> wiring)
+    : platform_(platform),
+      wiring_(wiring),
+      mainWindow_(platform.windows),
+      hotkeyLabel_(platform.windows),
+      gameView_(platform.windows, platform.browser, *this) {
+  platform_.windows.SetEventSink(this);
+  platform_.browser.SetEventSink(this);
+  platform_.hotkeys.SetEventSink(this);
   SetFatalErrorReporter(this);
 }
 
 Application::~Application() {
   SetFatalErrorReporter(nullptr);
-  platform_.SetEventSink(nullptr);
+  platform_.hotkeys.SetEventSink(nullptr);
+  platform_.browser.SetEventSink(nullptr);
+  platform_.windows.SetEventSink(nullptr);
 }
 
 void Application::ReportFatalError(const Text& text) {
   eventsHeld_ = true;
-  platform_.ShowFatalError(kFatalErrorTitle, text);
+  platform_.process.ShowFatalError(kFatalErrorTitle, text);
 }
 
 int Application::Run() {
-  platform_.SetUpProcess();
+  platform_.process.SetUpProcess();
   if (!CreateMainWindow()) {
     ReportFatalError(FatalErrorText(kWindowCreationFailure));
-    platform_.TearDownProcess();
+    platform_.process.TearDownProcess();
     return kExitFailure;
   }
-  const int exitCode = mainWindow_.Exists() ? platform_.RunMessageLoop() : kExitSuccess;
-  platform_.TearDownProcess();
+  const int exitCode = mainWindow_.Exists() ? platform_.process.RunMessageLoop() : kExitSuccess;
+  platform_.process.TearDownProcess();
   return exitCode;
 }
 
@@ -44,8 +52,8 @@ bool Application::CreateMainWindow() {
     gameView_.Forget();
     return false;
   }
-  platform_.ShowUnit(gameView_.NativeHandle(), kGameViewDesignVisible);
-  platform_.ShowUnit(hotkeyLabel_.NativeHandle(), kHotkeyLabelDesignVisible);
+  platform_.windows.ShowUnit(gameView_.NativeHandle(), kGameViewDesignVisible);
+  platform_.windows.ShowUnit(hotkeyLabel_.NativeHandle(), kHotkeyLabelDesignVisible);
   eventsHeld_ = false;
 
   Raise(UnitId::kMainWindow, kEventCreated);
@@ -58,9 +66,9 @@ bool Application::CreateMainWindow() {
 }
 
 WindowRestore Application::windowRestore() {
-  return {platform_, mainWindow_, hotkeyLabel_, gameView_,
+  return {platform_.settings, mainWindow_, hotkeyLabel_, gameView_,
           [this](WindowHandle window, WindowHandle target, int modifierCode, int keyCode) {
-            return BindHotkey(platform_, hotkeyBinding_, window, target, modifierCode, keyCode);
+            return BindHotkey(platform_.hotkeys, hotkeyBinding_, window, target, modifierCode, keyCode);
           }};
 }
 
@@ -81,7 +89,7 @@ void Application::OnMainWindowSizeChanged() { Raise(UnitId::kMainWindow, kEventS
 void Application::OnMainWindowActivated(bool active) {
   if (active && !firstActivationRaised_) {
     firstActivationRaised_ = true;
-    platform_.PaintNow(mainWindow_.NativeHandle());
+    platform_.windows.PaintNow(mainWindow_.NativeHandle());
     Raise(UnitId::kMainWindow, kEventFirstActivated);
   }
   Raise(UnitId::kMainWindow, active ? kEventActivated : kEventDeactivated);
@@ -100,10 +108,10 @@ void Application::OnMainWindowDestroyed() {
   mainWindow_.Forget();
   hotkeyLabel_.Forget();
   gameView_.Forget();
-  if (wasCreated) platform_.PostQuit(kExitSuccess);
+  if (wasCreated) platform_.process.PostQuit(kExitSuccess);
 }
 
-void Application::OnHotkeyPressed(std::uint32_t id) { ForwardHotkeyPress(platform_, hotkeyBinding_, id); }
+void Application::OnHotkeyPressed(std::uint32_t id) { ForwardHotkeyPress(platform_.hotkeys, hotkeyBinding_, id); }
 
 void Application::OnHotkeyLabelFeedback() { Raise(UnitId::kHotkeyLabel, kEventFeedback); }
 

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "hotkey/hotkey_binding.h"
 #include "platform/platform.h"
+#include "program/platform_needs.h"
 #include "program/wiring.h"
 #include "settings/window_settings.h"
 #include "view/game_view.h"
@@ -20,10 +21,14 @@ namespace tarnwick {
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = -1;
 
-class Application final : public EventRaiser, private PlatformEvents, private FatalErrorReporter {
+class Application final : public EventRaiser,
+                          private WindowEvents,
+                          private BrowserViewEvents,
+                          private HotkeyEvents,
+                          private FatalErrorReporter {
  public:
   // The wiring is the program's own unless a test gives another.
-  explicit Application(Platform& platform, std::span<const Wiring> wiring = EventWiring());
+  explicit Application(PlatformNeeds platform, std::span<const Wiring> wiring = EventWiring());
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -38,8 +43,12 @@ class Application final : public EventRaiser, private PlatformEvents, private Fa
 
   void Raise(UnitId unit, int event) override;
 
-  // What the wiring hands the handlers.
-  Platform& platform() { return platform_; }
+  // What the wiring hands the handlers: the needs of the platform that
+  // handlers use and the program's own parts.
+  HotkeyRegistry& hotkeys() { return platform_.hotkeys; }
+  ModalPrompt& prompt() { return platform_.prompt; }
+  Keyboard& keyboard() { return platform_.keyboard; }
+  SettingsStore& settings() { return platform_.settings; }
   MainWindow& mainWindow() { return mainWindow_; }
   GameView& gameView() { return gameView_; }
   HotkeyLabel& hotkeyLabel() { return hotkeyLabel_; }
@@ -65,7 +74,7 @@ class Application final : public EventRaiser, private PlatformEvents, private Fa
   void OnGameViewTitleChanged(const Text& title) override;
   bool OnGameViewNewWindow() override;
 
-  Platform& platform_;
+  PlatformNeeds platform_;
   std::span<const Wiring> wiring_;
   MainWindow mainWindow_;
   HotkeyLabel hotkeyLabel_;

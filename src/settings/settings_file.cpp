@@ -22,12 +22,12 @@ unsigned char NextCharacter(const Text& text, std::size_t& pos) {
 
 }  // namespace
 
-Text ReadSettingsItem(Platform& platform, const Text& section, const Text& key, const Text& defaultText) {
-  return platform.Settings().ReadItem(section, key, defaultText, kSettingsValueLimit);
+Text ReadSettingsItem(SettingsStore& settings, const Text& section, const Text& key, const Text& defaultText) {
+  return settings.ReadItem(section, key, defaultText, kSettingsValueLimit);
 }
 
-bool WriteSettingsItem(Platform& platform, const Text& section, const Text& key, const Text& value) {
-  return platform.Settings().WriteItem(section, key, value);
+bool WriteSettingsItem(SettingsStore& settings, const Text& section, const Text& key, const Text& value) {
+  return settings.WriteItem(section, key, value);
 }
 
 std::int32_t TextToInteger(const Text& text) {
@@ -53,16 +53,16 @@ Text IntegerToText(std::int32_t value) {
   return Text(buffer, static_cast<std::size_t>(length));
 }
 
-Text ReadSetting(Platform& platform, const SettingsKey& key) {
-  return ReadSettingsItem(platform, kSettingsSection, key.name, key.defaultText);
+Text ReadSetting(SettingsStore& settings, const SettingsKey& key) {
+  return ReadSettingsItem(settings, kSettingsSection, key.name, key.defaultText);
 }
 
-std::int32_t ReadIntegerSetting(Platform& platform, const SettingsKey& key) {
-  return TextToInteger(ReadSetting(platform, key));
+std::int32_t ReadIntegerSetting(SettingsStore& settings, const SettingsKey& key) {
+  return TextToInteger(ReadSetting(settings, key));
 }
 
-void WriteSetting(Platform& platform, const SettingsKey& key, const Text& value) {
-  WriteSettingsItem(platform, kSettingsSection, key.name, value);
+void WriteSetting(SettingsStore& settings, const SettingsKey& key, const Text& value) {
+  WriteSettingsItem(settings, kSettingsSection, key.name, value);
 }
 
 }  // namespace tarnwick

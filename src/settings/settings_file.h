@@ -31,9 +31,9 @@ inline constexpr SettingsKey kStateKey{"位置", "0"};
 // The stored value; the empty text for a key with an empty value; the
 // default when the file, the section or the key is missing. At most
 // kSettingsValueLimit bytes come back.
-Text ReadSettingsItem(Platform& platform, const Text& section, const Text& key, const Text& defaultText = {});
+Text ReadSettingsItem(SettingsStore& settings, const Text& section, const Text& key, const Text& defaultText = {});
 // Creates the file and the section as needed; an empty value keeps the key.
-bool WriteSettingsItem(Platform& platform, const Text& section, const Text& key, const Text& value);
+bool WriteSettingsItem(SettingsStore& settings, const Text& section, const Text& key, const Text& value);
 
 // Any text gives an integer: leading blanks, one sign, digits modulo 2^32;
 // GBK full-width digits, signs and the ideographic space count as ASCII.
@@ -42,8 +42,8 @@ std::int32_t TextToInteger(const Text& text);
 Text IntegerToText(std::int32_t value);
 
 // The reads and writes of the handlers: one key of the program's section.
-Text ReadSetting(Platform& platform, const SettingsKey& key);
-std::int32_t ReadIntegerSetting(Platform& platform, const SettingsKey& key);
-void WriteSetting(Platform& platform, const SettingsKey& key, const Text& value);
+Text ReadSetting(SettingsStore& settings, const SettingsKey& key);
+std::int32_t ReadIntegerSetting(SettingsStore& settings, const SettingsKey& key);
+void WriteSetting(SettingsStore& settings, const SettingsKey& key, const Text& value);
 
 }  // namespace tarnwick

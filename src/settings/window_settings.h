@@ -16,7 +16,7 @@ namespace tarnwick {
 struct WindowRestore {
   using BindHotkey =
       std::function<std::uint32_t(WindowHandle window, WindowHandle target, int modifierCode, int keyCode)>;
-  Platform& platform;
+  SettingsStore& settings;
   MainWindow& mainWindow;
   const Unit& hotkeyLabel;
   GameView& gameView;
@@ -27,6 +27,6 @@ struct WindowRestore {
 // the window state from the settings file, while the window is still hidden.
 void OnMainWindowCreated(const WindowRestore& restore);
 // Saves the window state, and the rectangle when the window is normal.
-void OnMainWindowDestroying(Platform& platform, const MainWindow& mainWindow);
+void OnMainWindowDestroying(SettingsStore& settings, const MainWindow& mainWindow);
 
 }  // namespace tarnwick

@@ -18,25 +18,25 @@ std::int32_t TruncateToInt32(double value) {
 }  // namespace
 
 bool GameView::Create(WindowHandle parent) {
-  const WindowHandle handle = platform_.CreateWebView(parent, kGameViewDesignRect);
+  const WindowHandle handle = browser_.CreateWebView(parent, kGameViewDesignRect);
   if (handle == 0) return false;
   Attach(handle);
-  platform_.SetWebViewOffline(handle, kGameViewDesignOffline);
-  platform_.SetWebViewSilent(handle, kGameViewDesignSilent);
-  platform_.SetWebViewTextSize(handle, kGameViewDesignTextSize);
+  browser_.SetWebViewOffline(handle, kGameViewDesignOffline);
+  browser_.SetWebViewSilent(handle, kGameViewDesignSilent);
+  browser_.SetWebViewTextSize(handle, kGameViewDesignTextSize);
   return true;
 }
 
-void GameView::Navigate(const Text& address) { platform_.Navigate(NativeHandle(), address); }
+void GameView::Navigate(const Text& address) { browser_.Navigate(NativeHandle(), address); }
 
 Text GameView::Address() const {
   if (eventAddress_) return *eventAddress_;
-  return platform_.PageAddress(NativeHandle());
+  return browser_.PageAddress(NativeHandle());
 }
 
 Text GameView::Title() const {
   if (eventTitle_) return *eventTitle_;
-  return platform_.PageTitle(NativeHandle());
+  return browser_.PageTitle(NativeHandle());
 }
 
 void GameView::RaiseWithAddress(int event, const Text& address) {

@@ -13,7 +13,8 @@ namespace tarnwick {
 class GameView : public Unit {
  public:
   // The view's events go to `events`.
-  GameView(Platform& platform, EventRaiser& events) : Unit(platform), events_(events) {}
+  GameView(WindowSystem& windows, BrowserView& browser, EventRaiser& events)
+      : Unit(windows), browser_(browser), events_(events) {}
 
   // Creates the view's window with its browser inside `parent` and applies
   // the design's browser settings; false when the browser cannot be had.
@@ -41,6 +42,7 @@ class GameView : public Unit {
  private:
   void RaiseWithAddress(int event, const Text& address);
 
+  BrowserView& browser_;
   EventRaiser& events_;
   std::optional<Text> eventAddress_;
   std::optional<Text> eventTitle_;

@@ -65,9 +65,9 @@ TEST(StartUp, ResizeRunsAgainAfterTheCreatedEventEvenWithoutAChange) {
 TEST(StartUp, NotificationsDuringCreationAreDroppedNotQueued) {
   Program program;
   program.platform.duringCreation = [&] {
-    program.platform.events().OnMainWindowSizeChanged();
-    program.platform.events().OnGameViewTitleChanged("early");
-    program.platform.events().OnHotkeyLabelFeedback();
+    program.platform.windowEvents().OnMainWindowSizeChanged();
+    program.platform.viewEvents().OnGameViewTitleChanged("early");
+    program.platform.hotkeyEvents().OnHotkeyLabelFeedback();
   };
   program.Start(false);
   EXPECT_THAT(program.platform.CallsStartingWith("SetCaption"), IsEmpty());
@@ -76,12 +76,12 @@ TEST(StartUp, NotificationsDuringCreationAreDroppedNotQueued) {
 }
 
 // Stands in for a created-event handler that closes the window, and records
-// whether the moved and size-changed events still come after it.
-void CloseTheWindow(Application& app) { static_cast<MemoryPlatform&>(app.platform()).Close(); }
-void NoteMoved(Application& app) { static_cast<MemoryPlatform&>(app.platform()).calls.push_back("moved event"); }
-void NoteSizeChanged(Application& app) {
-  static_cast<MemoryPlatform&>(app.platform()).calls.push_back("size-changed event");
-}
+// whether the moved and size-changed events still come after it. A handler
+// sees only the program, so the platform under it stands here.
+MemoryPlatform* closingPlatform = nullptr;
+void CloseTheWindow(Application&) { closingPlatform->Close(); }
+void NoteMoved(Application&) { closingPlatform->calls.push_back("moved event"); }
+void NoteSizeChanged(Application&) { closingPlatform->calls.push_back("size-changed event"); }
 constexpr Wiring kClosingWhenCreated[] = {
     {UnitId::kMainWindow, kEventCreated, CloseTheWindow},
     {UnitId::kMainWindow, kEventMoved, NoteMoved},
@@ -90,6 +90,7 @@ constexpr Wiring kClosingWhenCreated[] = {
 
 TEST(StartUp, AWindowDestroyedInTheCreatedEventEndsCreationSkipsTheLoopAndExitsWithZero) {
   MemoryPlatform platform;
+  closingPlatform = &platform;
   Application app(platform, kClosingWhenCreated);
   EXPECT_EQ(app.Run(), 0);
   // clang-format off
@@ -359,7 +360,7 @@ TEST(Closing, SavesOnceAndExitsWithZero) {
   MemoryPlatform platform;
   platform.session = [&] {
     platform.Close();
-    platform.events().OnMainWindowBeingDestroyed();  // a late notification raises nothing
+    platform.windowEvents().OnMainWindowBeingDestroyed();  // a late notification raises nothing
   };
   Application app(platform);
   EXPECT_EQ(app.Run(), 0);

@@ -71,10 +71,11 @@ TEST(GameView, SuffixAndDesignCaptionAreGbk) {
 // Nothing of the program is wired to the navigation events; these handlers
 // stand in for one, to see what 地址 reads while such an event runs.
 std::vector<Text> addressesSeen;
+MemoryPlatform* navigatingPlatform = nullptr;
 void NoteAddress(Application& app) { addressesSeen.push_back(app.gameView().Address()); }
 void NoteAddressAroundANestedNavigation(Application& app) {
   NoteAddress(app);
-  static_cast<MemoryPlatform&>(app.platform()).events().OnGameViewNavigateComplete("http://inner.test/");
+  navigatingPlatform->viewEvents().OnGameViewNavigateComplete("http://inner.test/");
   NoteAddress(app);
 }
 constexpr Wiring kNavigationWiring[] = {
@@ -86,11 +87,12 @@ constexpr Wiring kNavigationWiring[] = {
 TEST(GameView, AddressInsideANavigationEventIsTheEventsOwnNestedOnesIncluded) {
   addressesSeen.clear();
   MemoryPlatform platform;
+  navigatingPlatform = &platform;
   Application app(platform, kNavigationWiring);
   app.CreateMainWindow();
-  platform.Navigate(MemoryPlatform::kViewHandle, "http://present.test/");
-  platform.events().OnGameViewBeforeNavigate("http://outer.test/");
-  platform.events().OnGameViewDocumentComplete("http://done.test/");
+  platform.browser.Navigate(MemoryPlatform::kViewHandle, "http://present.test/");
+  platform.viewEvents().OnGameViewBeforeNavigate("http://outer.test/");
+  platform.viewEvents().OnGameViewDocumentComplete("http://done.test/");
   EXPECT_THAT(addressesSeen,
               ElementsAre("http://outer.test/", "http://inner.test/", "http://outer.test/", "http://done.test/"));
   EXPECT_EQ(app.gameView().Address(), "http://present.test/");
@@ -99,15 +101,15 @@ TEST(GameView, AddressInsideANavigationEventIsTheEventsOwnNestedOnesIncluded) {
 TEST(GameView, AddressOutsideNavigationEventsIsTheBrowsersPresentOne) {
   Program program;
   program.Start();
-  program.platform.Navigate(MemoryPlatform::kViewHandle, "http://example.test/after-redirect");
+  program.platform.browser.Navigate(MemoryPlatform::kViewHandle, "http://example.test/after-redirect");
   EXPECT_EQ(program.app->gameView().Address(), "http://example.test/after-redirect");
 }
 
 TEST(GameView, NewWindowIsAllowedAndLeavesPageAndCaptionAlone) {
   Program program;
   program.Start();
-  EXPECT_TRUE(program.platform.events().OnGameViewNewWindow());
-  EXPECT_TRUE(program.platform.events().OnGameViewBeforeNavigate("http://example.test/"));
+  EXPECT_TRUE(program.platform.viewEvents().OnGameViewNewWindow());
+  EXPECT_TRUE(program.platform.viewEvents().OnGameViewBeforeNavigate("http://example.test/"));
   EXPECT_THAT(program.platform.calls, IsEmpty());
 }
 

@@ -27,8 +27,8 @@ TEST(BindHotkey, IdsCountFrom33001AndARefusalUsesUpItsId) {
   program.platform.refusedHotkeyIds = {33001, 33002};  // start-up's binding and the next
   program.Start();
   Application& app = *program.app;
-  EXPECT_EQ(BindHotkey(app.platform(), app.hotkeyBinding(), 0x101, 0x102, 5, 65), 0u);
-  EXPECT_EQ(BindHotkey(app.platform(), app.hotkeyBinding(), 0x777, 0x102, 0, 112), 33003u);
+  EXPECT_EQ(BindHotkey(app.hotkeys(), app.hotkeyBinding(), 0x101, 0x102, 5, 65), 0u);
+  EXPECT_EQ(BindHotkey(app.hotkeys(), app.hotkeyBinding(), 0x777, 0x102, 0, 112), 33003u);
   EXPECT_THAT(program.platform.calls,
               ElementsAre("RegisterHotKey 0x101 33002 3 65", "RegisterHotKey 0x777 33003 0 112"));
   EXPECT_EQ(app.hotkeyBinding().highestId, 33003u);
@@ -55,7 +55,7 @@ TEST(Forwarding, OnlyOurIdsSendTheFeedbackAndTheLabelOpensThePrompt) {
 TEST(Forwarding, TheLatestBindingsTargetServesEveryId) {
   Program program;
   program.Start();
-  BindHotkey(program.app->platform(), program.app->hotkeyBinding(), 0x101, 0x999, 1, 113);
+  BindHotkey(program.app->hotkeys(), program.app->hotkeyBinding(), 0x101, 0x999, 1, 113);
   program.platform.PressHotkey(33001);
   program.platform.PressHotkey(33002);
   EXPECT_THAT(program.platform.CallsStartingWith("SendHotkeyFeedback"),
@@ -75,7 +75,7 @@ TEST_P(PromptOutcomeTest, ConfirmedTextIsShownAndStoredAsItStands) {
   Program program;
   program.Store("地址", "http://stored.test/");
   program.Start();
-  program.platform.Navigate(MemoryPlatform::kViewHandle, "http://stored.test/redirected");
+  program.platform.browser.Navigate(MemoryPlatform::kViewHandle, "http://stored.test/redirected");
   program.platform.calls.clear();
   program.platform.promptAnswers.push_back(Answer(GetParam().answer));
   program.platform.PressHotkey(33001);

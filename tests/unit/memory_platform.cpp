@@ -5,14 +5,16 @@
 namespace tarnwick::testing {
 namespace {
 
-const char* CommandName(ShowCommand command) {
-  switch (command) {
-    case ShowCommand::kShowNormal: return "SW_SHOWNORMAL";
-    case ShowCommand::kRestore: return "SW_RESTORE";
-    case ShowCommand::kShow: return "SW_SHOW";
-    case ShowCommand::kShowMinimized: return "SW_SHOWMINIMIZED";
-    case ShowCommand::kMinimize: return "SW_MINIMIZE";
-    case ShowCommand::kMaximize: return "SW_MAXIMIZE";
+// The transcript names a showing as the Windows program's ShowWindow call
+// does it.
+const char* ShowingName(WindowShowing showing) {
+  switch (showing) {
+    case WindowShowing::kNormal: return "SW_SHOWNORMAL";
+    case WindowShowing::kRestored: return "SW_RESTORE";
+    case WindowShowing::kAsItStands: return "SW_SHOW";
+    case WindowShowing::kMinimisedActive: return "SW_SHOWMINIMIZED";
+    case WindowShowing::kMinimised: return "SW_MINIMIZE";
+    case WindowShowing::kMaximised: return "SW_MAXIMIZE";
   }
   return "?";
 }
@@ -48,7 +50,7 @@ std::vector<std::string> MemoryPlatform::CallsStartingWith(const std::string& pr
 
 void MemoryPlatform::Close() {
   Record("Close");
-  if (events_->OnMainWindowCloseQuery()) DestroyWindow(kMainHandle);
+  if (windowEvents_->OnMainWindowCloseQuery()) windows.DestroyWindow(kMainHandle);
 }
 
 const Text* MemoryPlatform::StoredValue(const Text& section, const Text& key) const {
@@ -62,184 +64,187 @@ const Text* MemoryPlatform::StoredValue(const Text& section, const Text& key) co
   return nullptr;
 }
 
-void MemoryPlatform::SetUpProcess() { Record("SetUpProcess"); }
-void MemoryPlatform::TearDownProcess() { Record("TearDownProcess"); }
+void MemoryPlatform::MemoryProcess::SetUpProcess() { p_.Record("SetUpProcess"); }
+void MemoryPlatform::MemoryProcess::TearDownProcess() { p_.Record("TearDownProcess"); }
 
-int MemoryPlatform::RunMessageLoop() {
-  Record("RunMessageLoop");
-  if (session) session();
-  return quitCode;
+int MemoryPlatform::MemoryProcess::RunMessageLoop() {
+  p_.Record("RunMessageLoop");
+  if (p_.session) p_.session();
+  return p_.quitCode;
 }
 
-void MemoryPlatform::PostQuit(int exitCode) {
-  Record("PostQuit " + std::to_string(exitCode));
-  quitCode = exitCode;
+void MemoryPlatform::MemoryProcess::PostQuit(int exitCode) {
+  p_.Record("PostQuit " + std::to_string(exitCode));
+  p_.quitCode = exitCode;
 }
 
-void MemoryPlatform::ShowFatalError(const Text& title, const Text& text) {
-  Record("ShowFatalError " + title + " " + text);
+void MemoryPlatform::MemoryProcess::ShowFatalError(const Text& title, const Text& text) {
+  p_.Record("ShowFatalError " + title + " " + text);
 }
 
-WindowHandle MemoryPlatform::CreateMainWindow(const Rect& outer, const Text& text) {
-  Record("CreateMainWindow " + Describe(outer) + " " + text);
-  if (failMainWindow) return 0;
-  windows_[kMainHandle] = Window{outer, outer};
-  caption = text;
+WindowHandle MemoryPlatform::MemoryWindows::CreateMainWindow(const Rect& outer, const Text& text) {
+  p_.Record("CreateMainWindow " + Describe(outer) + " " + text);
+  if (p_.failMainWindow) return 0;
+  p_.windows_[kMainHandle] = Window{outer, outer};
+  p_.caption = text;
   return kMainHandle;
 }
 
-WindowHandle MemoryPlatform::CreateLabel(WindowHandle, const Rect& rect) {
-  Record("CreateLabel " + Describe(rect));
-  if (failLabel) return 0;
-  windows_[kLabelHandle] = Window{rect, rect};
+WindowHandle MemoryPlatform::MemoryWindows::CreateHotkeyLabel(WindowHandle, const Rect& rect) {
+  p_.Record("CreateLabel " + Describe(rect));
+  if (p_.failLabel) return 0;
+  p_.windows_[kLabelHandle] = Window{rect, rect};
   return kLabelHandle;
 }
 
-WindowHandle MemoryPlatform::CreateWebView(WindowHandle, const Rect& rect) {
-  Record("CreateWebView " + Describe(rect));
-  if (duringCreation) duringCreation();
-  if (failWebView) return 0;
-  windows_[kViewHandle] = Window{rect, rect};
+WindowHandle MemoryPlatform::MemoryBrowser::CreateWebView(WindowHandle, const Rect& rect) {
+  p_.Record("CreateWebView " + Describe(rect));
+  if (p_.duringCreation) p_.duringCreation();
+  if (p_.failWebView) return 0;
+  p_.windows_[kViewHandle] = Window{rect, rect};
   return kViewHandle;
 }
 
-void MemoryPlatform::DestroyWindow(WindowHandle window) {
-  Record("DestroyWindow " + Hex(window));
+void MemoryPlatform::MemoryWindows::DestroyWindow(WindowHandle window) {
+  p_.Record("DestroyWindow " + Hex(window));
   if (window != kMainHandle) {
-    windows_.erase(window);
+    p_.windows_.erase(window);
     return;
   }
-  events_->OnMainWindowBeingDestroyed();
-  windows_.clear();
-  events_->OnMainWindowDestroyed();
+  p_.windowEvents_->OnMainWindowBeingDestroyed();
+  p_.windows_.clear();
+  p_.windowEvents_->OnMainWindowDestroyed();
 }
 
-Rect MemoryPlatform::WindowRect(WindowHandle window) {
-  const auto found = windows_.find(window);
-  return found == windows_.end() ? Rect{} : found->second.rect;
+Rect MemoryPlatform::MemoryWindows::WindowRect(WindowHandle window) {
+  const auto found = p_.windows_.find(window);
+  return found == p_.windows_.end() ? Rect{} : found->second.rect;
 }
 
-void MemoryPlatform::Place(const Rect& rect) {
-  Window& main = windows_[kMainHandle];
+void MemoryPlatform::MemoryWindows::Place(const Rect& rect) {
+  Window& main = p_.windows_[kMainHandle];
   const Rect before = main.rect;
   main.rect = rect;
-  if (rect.left != before.left || rect.top != before.top) events_->OnMainWindowMoved();
-  if (rect.Width() != before.Width() || rect.Height() != before.Height()) events_->OnMainWindowSizeChanged();
+  if (rect.left != before.left || rect.top != before.top) p_.windowEvents_->OnMainWindowMoved();
+  if (rect.Width() != before.Width() || rect.Height() != before.Height()) p_.windowEvents_->OnMainWindowSizeChanged();
 }
 
-void MemoryPlatform::MoveWindow(WindowHandle window, const Rect& outer) {
-  Record("MoveWindow " + Hex(window) + " " + Describe(outer));
+void MemoryPlatform::MemoryWindows::MoveWindow(WindowHandle window, const Rect& outer) {
+  p_.Record("MoveWindow " + Hex(window) + " " + Describe(outer));
   if (window != kMainHandle) {
-    windows_[window].rect = outer;
+    p_.windows_[window].rect = outer;
     return;
   }
-  Window& main = windows_[kMainHandle];
+  Window& main = p_.windows_[kMainHandle];
   if (!main.iconic && !main.zoomed) main.normalRect = outer;
   Place(outer);
 }
 
-void MemoryPlatform::SetWindowPosition(WindowHandle window, std::int32_t left, std::int32_t top) {
-  Record("SetWindowPosition " + Hex(window) + " " + std::to_string(left) + " " + std::to_string(top));
-  Rect rect = windows_[window].rect;
+void MemoryPlatform::MemoryWindows::SetWindowPosition(WindowHandle window, std::int32_t left, std::int32_t top) {
+  p_.Record("SetWindowPosition " + Hex(window) + " " + std::to_string(left) + " " + std::to_string(top));
+  Rect rect = p_.windows_[window].rect;
   rect = {left, top, left + rect.Width(), top + rect.Height()};
-  windows_[window].normalRect = rect;
+  p_.windows_[window].normalRect = rect;
   Place(rect);
 }
 
-Size MemoryPlatform::FrameAllowance(WindowHandle) { return frame; }
+Size MemoryPlatform::MemoryWindows::FrameAllowance(WindowHandle) { return p_.frame; }
 
-void MemoryPlatform::SetCaption(WindowHandle window, const Text& text) {
-  Record("SetCaption " + Hex(window) + " " + text);
-  caption = text;
-  if (afterCaption) afterCaption();
+void MemoryPlatform::MemoryWindows::SetCaption(WindowHandle window, const Text& text) {
+  p_.Record("SetCaption " + Hex(window) + " " + text);
+  p_.caption = text;
+  if (p_.afterCaption) p_.afterCaption();
 }
 
-void MemoryPlatform::ShowUnit(WindowHandle window, bool visible) {
-  Record(std::string(visible ? "SW_SHOWNA " : "SW_HIDE ") + Hex(window));
-  windows_[window].visible = visible;
+void MemoryPlatform::MemoryWindows::ShowUnit(WindowHandle window, bool visible) {
+  p_.Record(std::string(visible ? "SW_SHOWNA " : "SW_HIDE ") + Hex(window));
+  p_.windows_[window].visible = visible;
 }
 
-void MemoryPlatform::Activate() {
-  if (active_) return;
-  active_ = true;
-  events_->OnMainWindowActivated(true);
+void MemoryPlatform::MemoryWindows::Activate() {
+  if (p_.active_) return;
+  p_.active_ = true;
+  p_.windowEvents_->OnMainWindowActivated(true);
 }
 
-void MemoryPlatform::ShowWindow(WindowHandle window, ShowCommand command) {
-  Record(std::string(CommandName(command)) + " " + Hex(window));
-  Window& main = windows_[window];
+void MemoryPlatform::MemoryWindows::ShowWindow(WindowHandle window, WindowShowing showing) {
+  p_.Record(std::string(ShowingName(showing)) + " " + Hex(window));
+  Window& main = p_.windows_[window];
   main.visible = true;
-  switch (command) {
-    case ShowCommand::kShow: Activate(); break;
-    case ShowCommand::kShowNormal:
-    case ShowCommand::kRestore:
+  switch (showing) {
+    case WindowShowing::kAsItStands: Activate(); break;
+    case WindowShowing::kNormal:
+    case WindowShowing::kRestored:
       main.iconic = main.zoomed = false;
       Place(main.normalRect);
       Activate();
       break;
-    case ShowCommand::kShowMinimized:
-    case ShowCommand::kMinimize:
+    case WindowShowing::kMinimisedActive:
+    case WindowShowing::kMinimised:
       main.iconic = true;
-      Place(minimisedRect);
-      if (command == ShowCommand::kShowMinimized) Activate();
+      Place(p_.minimisedRect);
+      if (showing == WindowShowing::kMinimisedActive) Activate();
       break;
-    case ShowCommand::kMaximize:
+    case WindowShowing::kMaximised:
       main.iconic = false;
       main.zoomed = true;
-      Place({0, 0, screen.width, screen.height});
+      Place({0, 0, p_.screen.width, p_.screen.height});
       Activate();
       break;
   }
 }
 
-bool MemoryPlatform::IsVisible(WindowHandle window) { return windows_[window].visible; }
-bool MemoryPlatform::IsMinimised(WindowHandle window) { return windows_[window].iconic; }
-bool MemoryPlatform::IsMaximised(WindowHandle window) { return windows_[window].zoomed; }
-void MemoryPlatform::PaintNow(WindowHandle window) { Record("PaintNow " + Hex(window)); }
-Size MemoryPlatform::PrimaryScreenSize() { return screen; }
+bool MemoryPlatform::MemoryWindows::IsVisible(WindowHandle window) { return p_.windows_[window].visible; }
+bool MemoryPlatform::MemoryWindows::IsMinimised(WindowHandle window) { return p_.windows_[window].iconic; }
+bool MemoryPlatform::MemoryWindows::IsMaximised(WindowHandle window) { return p_.windows_[window].zoomed; }
+void MemoryPlatform::MemoryWindows::PaintNow(WindowHandle window) { p_.Record("PaintNow " + Hex(window)); }
+Size MemoryPlatform::MemoryWindows::PrimaryScreenSize() { return p_.screen; }
 
-void MemoryPlatform::SetWebViewOffline(WindowHandle, bool offline) {
-  Record(std::string("Offline ") + (offline ? "true" : "false"));
+void MemoryPlatform::MemoryBrowser::SetWebViewOffline(WindowHandle, bool offline) {
+  p_.Record(std::string("Offline ") + (offline ? "true" : "false"));
 }
-void MemoryPlatform::SetWebViewSilent(WindowHandle, bool silent) {
-  Record(std::string("Silent ") + (silent ? "true" : "false"));
+void MemoryPlatform::MemoryBrowser::SetWebViewSilent(WindowHandle, bool silent) {
+  p_.Record(std::string("Silent ") + (silent ? "true" : "false"));
 }
-void MemoryPlatform::SetWebViewTextSize(WindowHandle, int size) { Record("TextSize " + std::to_string(size)); }
-
-void MemoryPlatform::Navigate(WindowHandle, const Text& address) {
-  Record("Navigate \"" + address + "\"");
-  navigatedTo = address;
+void MemoryPlatform::MemoryBrowser::SetWebViewTextSize(WindowHandle, int size) {
+  p_.Record("TextSize " + std::to_string(size));
 }
 
-Text MemoryPlatform::PageAddress(WindowHandle) { return navigatedTo; }
-Text MemoryPlatform::PageTitle(WindowHandle) { return pageTitle; }
-
-bool MemoryPlatform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) {
-  Record("RegisterHotKey " + Hex(window) + " " + std::to_string(id) + " " + std::to_string(flags) + " " +
-         std::to_string(keyCode));
-  return refusedHotkeyIds.count(id) == 0;
+void MemoryPlatform::MemoryBrowser::Navigate(WindowHandle, const Text& address) {
+  p_.Record("Navigate \"" + address + "\"");
+  p_.navigatedTo = address;
 }
 
-void MemoryPlatform::SendHotkeyFeedback(WindowHandle target, std::uint32_t id) {
-  Record("SendHotkeyFeedback " + Hex(target) + " " + std::to_string(id));
-  if (target == kLabelHandle && windows_.count(kLabelHandle)) events_->OnHotkeyLabelFeedback();
+Text MemoryPlatform::MemoryBrowser::PageAddress(WindowHandle) { return p_.navigatedTo; }
+Text MemoryPlatform::MemoryBrowser::PageTitle(WindowHandle) { return p_.pageTitle; }
+
+bool MemoryPlatform::MemoryHotkeys::RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags,
+                                                   unsigned keyCode) {
+  p_.Record("RegisterHotKey " + Hex(window) + " " + std::to_string(id) + " " + std::to_string(flags) + " " +
+            std::to_string(keyCode));
+  return p_.refusedHotkeyIds.count(id) == 0;
 }
 
-std::optional<Text> MemoryPlatform::RunPrompt(const PromptRequest& request) {
-  Record("RunPrompt " + request.caption + " " + request.prompt + " \"" + request.initialText + "\"");
-  promptCaptions.push_back(request.caption);
-  promptInitialTexts.push_back(request.initialText);
-  if (promptAnswers.empty()) return std::nullopt;
-  auto answer = std::move(promptAnswers.front());
-  promptAnswers.pop_front();
+void MemoryPlatform::MemoryHotkeys::ForwardPress(WindowHandle target, std::uint32_t id) {
+  p_.Record("SendHotkeyFeedback " + Hex(target) + " " + std::to_string(id));
+  if (target == kLabelHandle && p_.windows_.count(kLabelHandle)) p_.hotkeyEvents_->OnHotkeyLabelFeedback();
+}
+
+std::optional<Text> MemoryPlatform::MemoryPrompt::RunPrompt(const PromptRequest& request) {
+  p_.Record("RunPrompt " + request.caption + " " + request.prompt + " \"" + request.initialText + "\"");
+  p_.promptCaptions.push_back(request.caption);
+  p_.promptInitialTexts.push_back(request.initialText);
+  if (p_.promptAnswers.empty()) return std::nullopt;
+  auto answer = std::move(p_.promptAnswers.front());
+  p_.promptAnswers.pop_front();
   return answer(request);
 }
 
-void MemoryPlatform::SendKeyEvent(std::uint8_t keyCode, bool release) {
-  Record(std::string(release ? "KeyUp " : "KeyDown ") + std::to_string(keyCode));
+void MemoryPlatform::MemoryKeyboard::SendKeyEvent(std::uint8_t keyCode, bool release) {
+  p_.Record(std::string(release ? "KeyUp " : "KeyDown ") + std::to_string(keyCode));
 }
 
-std::int16_t MemoryPlatform::KeyCodeOfCharacter(char character) {
+std::int16_t MemoryPlatform::MemoryKeyboard::KeyCodeOfCharacter(char character) {
   // A US layout: letters give their capital's code, capitals with Shift.
   const auto c = static_cast<unsigned char>(character);
   if (std::islower(c)) return static_cast<std::int16_t>(std::toupper(c));
@@ -248,18 +253,19 @@ std::int16_t MemoryPlatform::KeyCodeOfCharacter(char character) {
   return -1;
 }
 
-Text MemoryPlatform::ReadItem(const Text& section, const Text& key, const Text& defaultText, std::size_t maxLength) {
-  Record("ReadItem " + section + " " + key + " \"" + defaultText + "\" " + std::to_string(maxLength));
-  const Text* stored = StoredValue(section, key);
+Text MemoryPlatform::MemorySettings::ReadItem(const Text& section, const Text& key, const Text& defaultText,
+                                              std::size_t maxLength) {
+  p_.Record("ReadItem " + section + " " + key + " \"" + defaultText + "\" " + std::to_string(maxLength));
+  const Text* stored = p_.StoredValue(section, key);
   Text value = stored ? *stored : defaultText;
   if (value.size() > maxLength) value.resize(maxLength);
   return value;
 }
 
-bool MemoryPlatform::WriteItem(const Text& section, const Text& key, const Text& value) {
-  Record("WriteItem " + section + " " + key + " \"" + value + "\"");
-  if (!settingsFile) settingsFile.emplace();
-  auto& sections = *settingsFile;
+bool MemoryPlatform::MemorySettings::WriteItem(const Text& section, const Text& key, const Text& value) {
+  p_.Record("WriteItem " + section + " " + key + " \"" + value + "\"");
+  if (!p_.settingsFile) p_.settingsFile.emplace();
+  auto& sections = *p_.settingsFile;
   for (auto& [name, entries] : sections) {
     if (!SameName(name, section)) continue;
     for (auto& [entryKey, entryValue] : entries) {

@@ -76,8 +76,8 @@ TEST(SettingsKeys, AreStoredAsTheirGbkBytes) {
 
 TEST(ReadSettingsItem, GivesStoredValueEmptyValueOrDefault) {
   MemoryPlatform platform;
-  platform.WriteItem("Tarnwick", "宽度", "");
-  platform.WriteItem("Tarnwick", "高度", "720");
+  platform.settings.WriteItem("Tarnwick", "宽度", "");
+  platform.settings.WriteItem("Tarnwick", "高度", "720");
   EXPECT_EQ(ReadSettingsItem(platform, "Tarnwick", "宽度", "800"), "");
   EXPECT_EQ(ReadSettingsItem(platform, "Tarnwick", "高度", "600"), "720");
   EXPECT_EQ(ReadSettingsItem(platform, "Tarnwick", "左边", "50"), "50");
@@ -88,7 +88,7 @@ TEST(ReadSettingsItem, GivesStoredValueEmptyValueOrDefault) {
 TEST(ReadSettingsItem, ALongValueComesBackCutTo10239Bytes) {
   MemoryPlatform platform;
   const Text address(10240, 'a');
-  platform.WriteItem("Tarnwick", "地址", address);
+  platform.settings.WriteItem("Tarnwick", "地址", address);
   EXPECT_EQ(ReadSetting(platform, kAddressKey), address.substr(0, 10239));
 }
 

@@ -25,7 +25,7 @@ struct Program {
     if (clearCalls) platform.calls.clear();
   }
   void Store(const Text& key, const Text& value) {
-    platform.WriteItem("Tarnwick", key, value);
+    platform.settings.WriteItem("Tarnwick", key, value);
     platform.calls.clear();
   }
   const Text* Stored(const Text& key) const { return platform.StoredValue("Tarnwick", key); }

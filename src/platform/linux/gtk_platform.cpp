@@ -60,8 +60,8 @@ GtkPlatform::~GtkPlatform() {
   mainWindow_.reset();
 }
 
-void GtkPlatform::SetEventSink(PlatformEvents* events) {
-  events_ = events;
+void GtkPlatform::SetEventSink(BrowserViewEvents* events) {
+  viewEvents_ = events;
   if (webView_) webView_->SetEventSink(events);
 }
 
@@ -97,7 +97,7 @@ void GtkPlatform::SetUpProcess() {
     auto displayLost = [this] {
       if (!mainWindow_ || destroying_) return;
       destroying_ = true;
-      if (events_ != nullptr) events_->OnMainWindowBeingDestroyed();
+      if (windowEvents_ != nullptr) windowEvents_->OnMainWindowBeingDestroyed();
     };
     sessionEnd_ = std::make_unique<SessionEndWatch>(SessionEndWatch::Handlers{close, displayLost});
   }
@@ -140,7 +140,7 @@ WindowHandle GtkPlatform::CreateMainWindow(const Rect& outer, const Text& captio
   return mainWindow_ ? kMainHandle : 0;
 }
 
-WindowHandle GtkPlatform::CreateLabel(WindowHandle parent, const Rect& rect) {
+WindowHandle GtkPlatform::CreateHotkeyLabel(WindowHandle parent, const Rect& rect) {
   if (!IsMain(parent)) return 0;
   label_ = GObjectPtr<GtkWidget>::Adopt(gtk_label_new(nullptr));
   gtk_widget_set_no_show_all(label_.get(), TRUE);
@@ -154,7 +154,7 @@ WindowHandle GtkPlatform::CreateWebView(WindowHandle parent, const Rect& rect) {
   if (!IsMain(parent)) return 0;
   if (!webData_) webData_.emplace(WebDataFolders::Claim(g_get_user_data_dir(), g_get_user_cache_dir()));
   webView_ = std::make_unique<WebKitView>(*webData_, rendering_->Software());
-  webView_->SetEventSink(events_);
+  webView_->SetEventSink(viewEvents_);
   GtkWidget* view = webView_->widget();
   webViewRect_ = rect;
   SetUnitSize(view, rect);
@@ -170,7 +170,7 @@ void GtkPlatform::DestroyWindow(WindowHandle window) {
   if (!IsMain(window) || destroying_) return;
   destroying_ = true;
   // The window and its units are all still there while this runs.
-  if (events_ != nullptr) events_->OnMainWindowBeingDestroyed();
+  if (windowEvents_ != nullptr) windowEvents_->OnMainWindowBeingDestroyed();
   // The hotkey's registration ends with the window.
   EndHotkeys();
   if (pageFullscreen_) pageFullscreen_->PrepareForViewEnd();
@@ -179,7 +179,7 @@ void GtkPlatform::DestroyWindow(WindowHandle window) {
   if (label_) gtk_container_remove(GTK_CONTAINER(mainWindow_->layout()), label_.get());
   label_.reset();
   mainWindow_.reset();
-  if (events_ != nullptr) events_->OnMainWindowDestroyed();
+  if (windowEvents_ != nullptr) windowEvents_->OnMainWindowDestroyed();
 }
 
 GtkWidget* GtkPlatform::UnitWidget(WindowHandle window) const {
@@ -250,8 +250,8 @@ void GtkPlatform::ShowUnit(WindowHandle window, bool visible) {
   }
 }
 
-void GtkPlatform::ShowWindow(WindowHandle window, ShowCommand command) {
-  if (IsMain(window)) mainWindow_->Show(command);
+void GtkPlatform::ShowWindow(WindowHandle window, WindowShowing showing) {
+  if (IsMain(window)) mainWindow_->Show(showing);
 }
 
 bool GtkPlatform::IsVisible(WindowHandle window) {
@@ -348,8 +348,8 @@ void GtkPlatform::EndHotkeys() {
   promptCommand_.reset();
 }
 
-void GtkPlatform::SendHotkeyFeedback(WindowHandle target, std::uint32_t) {
-  if (target == kLabelHandle && Exists(target) && events_ != nullptr) events_->OnHotkeyLabelFeedback();
+void GtkPlatform::ForwardPress(WindowHandle target, std::uint32_t) {
+  if (target == kLabelHandle && Exists(target) && hotkeyEvents_ != nullptr) hotkeyEvents_->OnHotkeyLabelFeedback();
 }
 
 std::optional<Text> GtkPlatform::RunPrompt(const PromptRequest& request) {

@@ -1,4 +1,5 @@
-// GtkPlatform: the core's Platform on GTK 3, WebKitGTK and X11.
+// GtkPlatform: every need of the core (platform/platform.h) on GTK 3,
+// WebKitGTK and X11, met in one object that holds the native side.
 //
 // Owns the native side of the program and maps each service onto the part
 // that does it: the main window (window/GtkMainWindow), the hidden label (a
@@ -38,10 +39,16 @@ namespace tarnwick::gtk {
 
 class GtkPrompt;
 
-class GtkPlatform final : public Platform, public MainWindowOwner {
+class GtkPlatform final : public Process,
+                          public WindowSystem,
+                          public BrowserView,
+                          public HotkeyRegistry,
+                          public ModalPrompt,
+                          public Keyboard,
+                          public MainWindowOwner {
  public:
   GtkPlatform();
-  ~GtkPlatform() override;
+  ~GtkPlatform();
   GtkPlatform(const GtkPlatform&) = delete;
   GtkPlatform& operator=(const GtkPlatform&) = delete;
 
@@ -51,7 +58,7 @@ class GtkPlatform final : public Platform, public MainWindowOwner {
   static constexpr WindowHandle kWebViewHandle = 3;
 
   // Where the native notifications go; null before SetEventSink.
-  PlatformEvents* events() const override { return events_; }
+  WindowEvents* windowEvents() const override { return windowEvents_; }
   // Puts GameView's browser where it belongs now: at the rectangle the
   // program gave it, or over the whole client area while the page is
   // fullscreen.
@@ -60,7 +67,9 @@ class GtkPlatform final : public Platform, public MainWindowOwner {
   // Whether the window of a handle exists now.
   bool Exists(WindowHandle window) const;
 
-  void SetEventSink(PlatformEvents* events) override;
+  void SetEventSink(WindowEvents* events) override { windowEvents_ = events; }
+  void SetEventSink(BrowserViewEvents* events) override;
+  void SetEventSink(HotkeyEvents* events) override { hotkeyEvents_ = events; }
 
   void SetUpProcess() override;
   void TearDownProcess() override;
@@ -69,7 +78,7 @@ class GtkPlatform final : public Platform, public MainWindowOwner {
   void ShowFatalError(const Text& title, const Text& text) override;
 
   WindowHandle CreateMainWindow(const Rect& outer, const Text& caption) override;
-  WindowHandle CreateLabel(WindowHandle parent, const Rect& rect) override;
+  WindowHandle CreateHotkeyLabel(WindowHandle parent, const Rect& rect) override;
   WindowHandle CreateWebView(WindowHandle parent, const Rect& rect) override;
   void DestroyWindow(WindowHandle window) override;
 
@@ -79,7 +88,7 @@ class GtkPlatform final : public Platform, public MainWindowOwner {
   Size FrameAllowance(WindowHandle window) override;
   void SetCaption(WindowHandle window, const Text& caption) override;
   void ShowUnit(WindowHandle window, bool visible) override;
-  void ShowWindow(WindowHandle window, ShowCommand command) override;
+  void ShowWindow(WindowHandle window, WindowShowing showing) override;
   bool IsVisible(WindowHandle window) override;
   bool IsMinimised(WindowHandle window) override;
   bool IsMaximised(WindowHandle window) override;
@@ -94,14 +103,14 @@ class GtkPlatform final : public Platform, public MainWindowOwner {
   Text PageTitle(WindowHandle view) override;
 
   bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) override;
-  void SendHotkeyFeedback(WindowHandle target, std::uint32_t id) override;
+  void ForwardPress(WindowHandle target, std::uint32_t id) override;
 
   std::optional<Text> RunPrompt(const PromptRequest& request) override;
 
   void SendKeyEvent(std::uint8_t keyCode, bool release) override;
   std::int16_t KeyCodeOfCharacter(char character) override;
 
-  SettingsStore& Settings() override { return settings_; }
+  SettingsStore& Settings() { return settings_; }
 
  private:
   bool IsMain(WindowHandle window) const { return window == kMainHandle && mainWindow_; }
@@ -114,7 +123,9 @@ class GtkPlatform final : public Platform, public MainWindowOwner {
   // Ends every road of the hotkey.
   void EndHotkeys();
 
-  PlatformEvents* events_ = nullptr;
+  WindowEvents* windowEvents_ = nullptr;
+  BrowserViewEvents* viewEvents_ = nullptr;
+  HotkeyEvents* hotkeyEvents_ = nullptr;
   XdgSettings settings_;
   bool displayOpen_ = false;
   std::unique_ptr<RenderingChoice> rendering_;
@@ -139,7 +150,7 @@ class GtkPlatform final : public Platform, public MainWindowOwner {
   std::vector<GtkPrompt*> openPrompts_;
   // A press that comes after the main window is gone is dropped.
   HotkeyPresses hotkeyPresses_{[this](std::uint32_t id) {
-    if (events_ != nullptr && Exists(kMainHandle)) events_->OnHotkeyPressed(id);
+    if (hotkeyEvents_ != nullptr && Exists(kMainHandle)) hotkeyEvents_->OnHotkeyPressed(id);
   }};
   // The server time of the last hotkey press: the prompt it opens is shown
   // as the answer to that press, so that a window manager that keeps new

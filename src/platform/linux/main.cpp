@@ -8,6 +8,6 @@ int main(int argc, char** argv) {
   // The program itself takes no arguments; given any, it only answers them.
   if (argc > 1) return tarnwick::gtk::RunCommandLine(argc, argv, &tarnwick::gtk::AskRunningCopyForPrompt);
   tarnwick::gtk::GtkPlatform platform;
-  tarnwick::Application app(platform);
+  tarnwick::Application app(tarnwick::NeedsOf(platform));
   return app.Run();
 }

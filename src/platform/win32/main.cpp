@@ -7,6 +7,6 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   tarnwick::win32::Win32Platform platform;
-  tarnwick::Application app(platform);
+  tarnwick::Application app(tarnwick::NeedsOf(platform));
   return app.Run();
 }

@@ -24,14 +24,14 @@ void EnterProgramFolder() {
   if (!SetCurrentDirectoryW(path.c_str())) DebugError("SetCurrentDirectoryW", GetLastError());
 }
 
-int ToShowCommand(ShowCommand command) {
-  switch (command) {
-    case ShowCommand::kShowNormal: return SW_SHOWNORMAL;
-    case ShowCommand::kRestore: return SW_RESTORE;
-    case ShowCommand::kShow: return SW_SHOW;
-    case ShowCommand::kShowMinimized: return SW_SHOWMINIMIZED;
-    case ShowCommand::kMinimize: return SW_MINIMIZE;
-    case ShowCommand::kMaximize: return SW_MAXIMIZE;
+int ToShowCommand(WindowShowing showing) {
+  switch (showing) {
+    case WindowShowing::kNormal: return SW_SHOWNORMAL;
+    case WindowShowing::kRestored: return SW_RESTORE;
+    case WindowShowing::kAsItStands: return SW_SHOW;
+    case WindowShowing::kMinimisedActive: return SW_SHOWMINIMIZED;
+    case WindowShowing::kMinimised: return SW_MINIMIZE;
+    case WindowShowing::kMaximised: return SW_MAXIMIZE;
   }
   return SW_SHOW;
 }
@@ -46,8 +46,6 @@ WebBrowserHost* Win32Platform::BrowserOf(WindowHandle view) const {
   if (!gameView_ || gameView_->handle() == nullptr || ToHandle(gameView_->handle()) != view) return nullptr;
   return gameView_->browser();
 }
-
-void Win32Platform::SetEventSink(PlatformEvents* events) { events_ = events; }
 
 void Win32Platform::SetUpProcess() {
   oleInitialized_ = !Failed("OleInitialize", OleInitialize(nullptr));
@@ -95,7 +93,7 @@ WindowHandle Win32Platform::CreateMainWindow(const Rect& outer, const Text& capt
   return mainWindow_ ? ToHandle(mainWindow_->handle()) : 0;
 }
 
-WindowHandle Win32Platform::CreateLabel(WindowHandle parent, const Rect& rect) {
+WindowHandle Win32Platform::CreateHotkeyLabel(WindowHandle parent, const Rect& rect) {
   label_ = HotkeyLabelWindow::Create(ToHwnd(parent), rect, *this);
   return label_ ? ToHandle(label_->handle()) : 0;
 }
@@ -144,9 +142,9 @@ void Win32Platform::ShowUnit(WindowHandle window, bool visible) {
   ::ShowWindow(ToHwnd(window), visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void Win32Platform::ShowWindow(WindowHandle window, ShowCommand command) {
+void Win32Platform::ShowWindow(WindowHandle window, WindowShowing showing) {
   if (!IsWindowVisible(ToHwnd(window))) KeepOnSomeMonitor(ToHwnd(window));
-  ::ShowWindow(ToHwnd(window), ToShowCommand(command));
+  ::ShowWindow(ToHwnd(window), ToShowCommand(showing));
 }
 
 bool Win32Platform::IsVisible(WindowHandle window) { return IsWindowVisible(ToHwnd(window)) != FALSE; }
@@ -194,7 +192,7 @@ bool Win32Platform::RegisterHotkey(WindowHandle window, std::uint32_t id, unsign
   return false;
 }
 
-void Win32Platform::SendHotkeyFeedback(WindowHandle target, std::uint32_t id) {
+void Win32Platform::ForwardPress(WindowHandle target, std::uint32_t id) {
   SendMessageA(ToHwnd(target), kFeedbackMessage, id, 0);
 }
 

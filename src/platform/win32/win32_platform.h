@@ -1,4 +1,5 @@
-// Win32Platform: the core's Platform on Win32 and COM.
+// Win32Platform: every need of the core (platform/platform.h) on Win32 and
+// COM, met in one object that holds the native side.
 //
 // Owns the native side of the program: the main window (Win32Window), the
 // hidden label (HotkeyLabelWindow) and GameView's window with the embedded
@@ -7,7 +8,7 @@
 // Win32 calls of the same or the nearest names (IsIconic, IsZoomed,
 // UpdateWindow, LocationURL): ANSI ("A") functions throughout, since every
 // text the core passes is bytes in the ANSI code page. Notifications go
-// to the PlatformEvents set with SetEventSink, synchronously, from the window
+// to the event sinks set with SetEventSink, synchronously, from the window
 // procedures and the browser's event sink.
 #pragma once
 
@@ -24,20 +25,29 @@
 
 namespace tarnwick::win32 {
 
-class Win32Platform final : public Platform {
+class Win32Platform final : public Process,
+                            public WindowSystem,
+                            public BrowserView,
+                            public HotkeyRegistry,
+                            public ModalPrompt,
+                            public Keyboard {
  public:
   Win32Platform();
-  ~Win32Platform() override;
+  ~Win32Platform();
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;
 
   // Where the native notifications go; null before SetEventSink.
-  PlatformEvents* events() const { return events_; }
+  WindowEvents* windowEvents() const { return windowEvents_; }
+  BrowserViewEvents* viewEvents() const { return viewEvents_; }
+  HotkeyEvents* hotkeyEvents() const { return hotkeyEvents_; }
   // GameView's browser, for the window handle the core knows it by; null
   // for any other handle or once the view's window is being destroyed.
   WebBrowserHost* BrowserOf(WindowHandle view) const;
 
-  void SetEventSink(PlatformEvents* events) override;
+  void SetEventSink(WindowEvents* events) override { windowEvents_ = events; }
+  void SetEventSink(BrowserViewEvents* events) override { viewEvents_ = events; }
+  void SetEventSink(HotkeyEvents* events) override { hotkeyEvents_ = events; }
 
   void SetUpProcess() override;
   void TearDownProcess() override;
@@ -46,7 +56,7 @@ class Win32Platform final : public Platform {
   void ShowFatalError(const Text& title, const Text& text) override;
 
   WindowHandle CreateMainWindow(const Rect& outer, const Text& caption) override;
-  WindowHandle CreateLabel(WindowHandle parent, const Rect& rect) override;
+  WindowHandle CreateHotkeyLabel(WindowHandle parent, const Rect& rect) override;
   WindowHandle CreateWebView(WindowHandle parent, const Rect& rect) override;
   void DestroyWindow(WindowHandle window) override;
 
@@ -56,7 +66,7 @@ class Win32Platform final : public Platform {
   Size FrameAllowance(WindowHandle window) override;
   void SetCaption(WindowHandle window, const Text& caption) override;
   void ShowUnit(WindowHandle window, bool visible) override;
-  void ShowWindow(WindowHandle window, ShowCommand command) override;
+  void ShowWindow(WindowHandle window, WindowShowing showing) override;
   bool IsVisible(WindowHandle window) override;
   bool IsMinimised(WindowHandle window) override;
   bool IsMaximised(WindowHandle window) override;
@@ -71,17 +81,19 @@ class Win32Platform final : public Platform {
   Text PageTitle(WindowHandle view) override;
 
   bool RegisterHotkey(WindowHandle window, std::uint32_t id, unsigned flags, unsigned keyCode) override;
-  void SendHotkeyFeedback(WindowHandle target, std::uint32_t id) override;
+  void ForwardPress(WindowHandle target, std::uint32_t id) override;
 
   std::optional<Text> RunPrompt(const PromptRequest& request) override;
 
   void SendKeyEvent(std::uint8_t keyCode, bool release) override;
   std::int16_t KeyCodeOfCharacter(char character) override;
 
-  SettingsStore& Settings() override { return settings_; }
+  SettingsStore& Settings() { return settings_; }
 
  private:
-  PlatformEvents* events_ = nullptr;
+  WindowEvents* windowEvents_ = nullptr;
+  BrowserViewEvents* viewEvents_ = nullptr;
+  HotkeyEvents* hotkeyEvents_ = nullptr;
   ProfileSettings settings_;
   bool oleInitialized_ = false;
   // Declared so that the units go before the window that holds them.

@@ -153,20 +153,12 @@ class Event {
 };
 
 // Records what the sink hands on.
-class Recorder final : public tarnwick::PlatformEvents {
+class Recorder final : public tarnwick::BrowserViewEvents {
  public:
   std::vector<std::string> calls;
   bool allowNavigation = true;
   bool allowNewWindow = true;
 
-  void OnMainWindowMoved() override {}
-  void OnMainWindowSizeChanged() override {}
-  void OnMainWindowActivated(bool) override {}
-  bool OnMainWindowCloseQuery() override { return true; }
-  void OnMainWindowBeingDestroyed() override {}
-  void OnMainWindowDestroyed() override {}
-  void OnHotkeyPressed(std::uint32_t) override {}
-  void OnHotkeyLabelFeedback() override {}
   bool OnGameViewBeforeNavigate(const Text& address) override {
     calls.push_back("BeforeNavigate " + address);
     return allowNavigation;
@@ -338,7 +330,7 @@ void CheckPlacement() {
   for (const Case& c : cases) {
     const tarnwick::WindowHandle main = platform.CreateMainWindow({50, 50, 850, 650}, "placement");
     platform.MoveWindow(main, c.stored);
-    platform.ShowWindow(main, tarnwick::ShowCommand::kShowNormal);
+    platform.ShowWindow(main, tarnwick::WindowShowing::kNormal);
     RECT rect{};
     GetWindowRect(ToHwnd(main), &rect);
     char placed[64];
@@ -354,7 +346,7 @@ void CheckPlacement() {
   const int least = GetSystemMetrics(SM_CXMINTRACK);
   const tarnwick::WindowHandle main = platform.CreateMainWindow({50, 50, 850, 650}, "placement");
   platform.MoveWindow(main, {100000, 100000, 100000, 100000});
-  platform.ShowWindow(main, tarnwick::ShowCommand::kShowNormal);
+  platform.ShowWindow(main, tarnwick::WindowShowing::kNormal);
   RECT rect{};
   GetWindowRect(ToHwnd(main), &rect);
   CheckTrue("a window stored at no size and on no monitor gets the minimum size, in the work area",
@@ -365,7 +357,7 @@ void CheckPlacement() {
 
 void CheckCaptionAndAddress(const std::wstring& serverUrl) {
   Win32Platform platform;
-  tarnwick::Application app(platform);
+  tarnwick::Application app(tarnwick::NeedsOf(platform));
   platform.SetUpProcess();
   CheckTrue("the program's window is created", app.CreateMainWindow());
   HWND main = ToHwnd(app.mainWindow().NativeHandle());

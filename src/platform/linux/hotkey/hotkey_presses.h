@@ -2,7 +2,7 @@
 //
 // An X11 grab reports a press from inside GDK's event filter. Each press
 // becomes an idle source of its own that hands its id to the platform's
-// report (PlatformEvents::OnHotkeyPressed, once the main window still
+// report (HotkeyEvents::OnHotkeyPressed, once the main window still
 // exists), as Windows posts WM_HOTKEY: so a press is handled by whichever
 // loop runs next, a prompt's nested loop included, and a second press while
 // a prompt is open opens one more. Sources still waiting are removed with

@@ -56,7 +56,7 @@ class WebKitView {
   WebKitView& operator=(const WebKitView&) = delete;
 
   GtkWidget* widget() const { return GTK_WIDGET(view_.get()); }
-  void SetEventSink(PlatformEvents* events) { events_ = events; }
+  void SetEventSink(BrowserViewEvents* events) { events_ = events; }
 
   void SetSilent(bool silent) { silent_ = silent; }
   // The text size, 0 smallest to 4 largest; 2, medium, is the page's own.
@@ -90,7 +90,7 @@ class WebKitView {
   std::optional<CrashRecovery> crashRecovery_;
   std::optional<DropGuard> dropGuard_;
   std::list<std::unique_ptr<WebKitPopup>> popups_;
-  PlatformEvents* events_ = nullptr;
+  BrowserViewEvents* events_ = nullptr;
   bool silent_ = false;
 };
 

@@ -116,7 +116,7 @@ bool GtkMainWindow::SetOuterRect(const Rect& outer) {
   outer_ = outer;
   const bool moved = outer.left != before.left || outer.top != before.top;
   const bool resized = outer.Width() != before.Width() || outer.Height() != before.Height();
-  PlatformEvents* events = owner_.events();
+  WindowEvents* events = owner_.windowEvents();
   if (events != nullptr && moved) events->OnMainWindowMoved();
   if (events != nullptr && resized) events->OnMainWindowSizeChanged();
   return resized;
@@ -164,17 +164,17 @@ bool GtkMainWindow::SyncOuterRectFromFrame() {
 
 void GtkMainWindow::SetCaption(const Text& caption) { gtk_window_set_title(window(), Utf8FromGbk(caption).c_str()); }
 
-void GtkMainWindow::Show(ShowCommand command) {
+void GtkMainWindow::Show(WindowShowing showing) {
   GtkWindow* main = window();
   if (!IsVisible()) KeepOnSomeMonitor();
-  switch (command) {
-    case ShowCommand::kShow: gtk_window_present(main); break;
-    case ShowCommand::kShowNormal:
+  switch (showing) {
+    case WindowShowing::kAsItStands: gtk_window_present(main); break;
+    case WindowShowing::kNormal:
       gtk_window_deiconify(main);
       gtk_window_unmaximize(main);
       gtk_window_present(main);
       break;
-    case ShowCommand::kRestore:
+    case WindowShowing::kRestored:
       if (IsIconic()) {
         gtk_window_deiconify(main);
       } else if (IsZoomed()) {
@@ -182,18 +182,18 @@ void GtkMainWindow::Show(ShowCommand command) {
       }
       gtk_widget_show(widget());
       break;
-    case ShowCommand::kShowMinimized:
+    case WindowShowing::kMinimisedActive:
       // A window that is not mapped yet is mapped iconic; it is also the
       // active window, as on Windows, so its first activation comes now.
       gtk_window_iconify(main);
       gtk_widget_show(widget());
       state_->ActivateIconic();
       break;
-    case ShowCommand::kMinimize:
+    case WindowShowing::kMinimised:
       gtk_window_iconify(main);
       gtk_widget_show(widget());
       break;
-    case ShowCommand::kMaximize:
+    case WindowShowing::kMaximised:
       gtk_window_maximize(main);
       gtk_window_present(main);
       break;
@@ -220,7 +220,7 @@ void GtkMainWindow::Close() {
   SyncOuterRectFromFrame();
   MainWindowOwner& owner = owner_;
   // Nothing of the window is touched once the platform has destroyed it.
-  if (owner.events() == nullptr || owner.events()->OnMainWindowCloseQuery()) owner.DestroyMainWindow();
+  if (owner.windowEvents() == nullptr || owner.windowEvents()->OnMainWindowCloseQuery()) owner.DestroyMainWindow();
 }
 
 // --- Signals -------------------------------------------------------------
@@ -235,12 +235,12 @@ void GtkMainWindow::OnStateChanged() {
   const ReportedState now{IsIconic(), IsZoomed()};
   const bool changed = now != reported_;
   reported_ = now;
-  PlatformEvents* events = owner_.events();
+  WindowEvents* events = owner_.windowEvents();
   if (!SyncOuterRectFromFrame() && changed && events != nullptr) events->OnMainWindowSizeChanged();
 }
 
 void GtkMainWindow::OnActiveChanged(bool active) {
-  if (PlatformEvents* events = owner_.events()) events->OnMainWindowActivated(active);
+  if (WindowEvents* events = owner_.windowEvents()) events->OnMainWindowActivated(active);
 }
 
 gboolean GtkMainWindow::OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer self) noexcept {

@@ -44,7 +44,7 @@ namespace tarnwick::gtk {
 class MainWindowOwner {
  public:
   // Where the window's notifications go; null before the core has set it.
-  virtual PlatformEvents* events() const = 0;
+  virtual WindowEvents* windowEvents() const = 0;
   // Destroys the window, as a close that the core allowed asks.
   virtual void DestroyMainWindow() = 0;
   // Lays GameView's browser out again: the page's fullscreen began or ended.
@@ -75,7 +75,7 @@ class GtkMainWindow {
   // What the frame adds to the client area in the normal state.
   Size FrameAllowance() const;
   void SetCaption(const Text& caption);
-  void Show(ShowCommand command);
+  void Show(WindowShowing showing);
   bool IsVisible() const;
   bool IsIconic() const { return state_->iconic(); }
   // Maximised; while the page is fullscreen, whether it was before.

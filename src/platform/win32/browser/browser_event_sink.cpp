@@ -99,7 +99,7 @@ HRESULT STDMETHODCALLTYPE BrowserEventSink::Invoke(DISPID id, REFIID, LCID, WORD
 }
 
 void BrowserEventSink::Dispatch(DISPID id, const DISPPARAMS& parameters) {
-  PlatformEvents* events = platform_ != nullptr ? platform_->events() : nullptr;
+  BrowserViewEvents* events = platform_ != nullptr ? platform_->viewEvents() : nullptr;
   if (events == nullptr) return;
   switch (id) {
     case DISPID_BEFORENAVIGATE2: {

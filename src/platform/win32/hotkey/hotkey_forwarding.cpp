@@ -32,7 +32,7 @@ void HotkeyForwarding::PutInPlace(HWND window) {
 LRESULT CALLBACK HotkeyForwarding::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HotkeyForwarding* forwarding = activeForwarding;
   if (forwarding == nullptr) return DefWindowProcW(window, message, wParam, lParam);
-  PlatformEvents* events = forwarding->platform_.events();
+  HotkeyEvents* events = forwarding->platform_.hotkeyEvents();
   if (events == nullptr) return CallWindowProcW(forwarding->replaced_, window, message, wParam, lParam);
   return CallWithoutThrowing(LRESULT{0}, [&] {
     if (message == WM_HOTKEY) events->OnHotkeyPressed(static_cast<std::uint32_t>(wParam));

@@ -40,7 +40,7 @@ LRESULT CALLBACK HotkeyLabelWindow::Procedure(HWND window, UINT message, WPARAM 
     return DefSubclassProc(window, message, wParam, lParam);
   }
   return CallWithoutThrowing(LRESULT{0}, [&]() -> LRESULT {
-    PlatformEvents* events = label->platform_.events();
+    HotkeyEvents* events = label->platform_.hotkeyEvents();
     if (message != kFeedbackMessage || events == nullptr) return DefSubclassProc(window, message, wParam, lParam);
     // The feedback event's two integers, the id and 0, reach no handler.
     events->OnHotkeyLabelFeedback();

@@ -59,7 +59,7 @@ std::unique_ptr<Win32Window> Win32Window::Create(const Rect& outer, const Text& 
 }
 
 LRESULT Win32Window::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  PlatformEvents* events = platform_.events();
+  WindowEvents* events = platform_.windowEvents();
   switch (message) {
     case WM_MOVE:
       if (events != nullptr) events->OnMainWindowMoved();
