@@ -12,20 +12,19 @@ it fails if a key is still held down (XQueryKeymap) or a marked process is
 still running, and names the key or the process.
 """
 
-import ctypes
-import ctypes.util
-import functools
-import http.server
 import os
 import select
 import shutil
 import signal
 import subprocess
 import tempfile
-import threading
 import time
 import uuid
 from pathlib import Path
+
+from desktop_processes import (command_line, descendants, has_mark, held_keys, proc_entries,  # noqa: F401
+                               signal_all, stat_of)
+from page_server import PageServer  # noqa: F401 (the scripts take it from here)
 
 DESIGN_CAPTION = "Tarnwick Ctrl+F1设置"
 CAPTION_SUFFIX = "——" + DESIGN_CAPTION
@@ -71,151 +70,6 @@ def wait_until(predicate, what, timeout=TIMEOUT, interval=0.05):
 def exact_name(title):
     """An xdotool search pattern for exactly this window name."""
     return "^" + "".join("\\" + c if c in ".+*?()[]{}|^$\\" else c for c in title) + "$"
-
-
-# --- pages -------------------------------------------------------------------
-
-class PageServer:
-    """Serves a folder on a free port of 127.0.0.1 and records the paths asked
-    for. Without a folder every GET is answered with one small page. A test
-    can answer a path itself: routes maps a path (without the query) to a
-    function that takes the request handler."""
-
-    SMALL_PAGE = b"<html><head><title>Tarnwick test page</title></head><body>game</body></html>"
-
-    def __init__(self, folder=None):
-        self.requests = []
-        self.routes = {}
-        server = self
-
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            def do_GET(self):
-                server.requests.append(self.path)
-                route = server.routes.get(self.path.partition("?")[0])
-                if route is not None:
-                    return route(self)
-                if folder is not None:
-                    return super().do_GET()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html")
-                self.send_header("Content-Length", str(len(PageServer.SMALL_PAGE)))
-                self.end_headers()
-                self.wfile.write(PageServer.SMALL_PAGE)
-
-            def end_headers(self):
-                self.send_header("Cache-Control", "no-store")
-                super().end_headers()
-
-            def log_message(self, *args):
-                pass
-
-        handler = functools.partial(Handler, directory=str(folder or "."))
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.port = self.httpd.server_address[1]
-        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
-
-    def url(self, path="/"):
-        return f"http://127.0.0.1:{self.port}/{path.lstrip('/')}"
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
-
-
-# --- processes ---------------------------------------------------------------
-
-def _proc_entries():
-    return [entry for entry in Path("/proc").iterdir() if entry.name.isdigit()]
-
-
-def _stat(entry):
-    """(parent, session) of a /proc entry, or None once it is gone."""
-    try:
-        fields = entry.joinpath("stat").read_text().rsplit(")", 1)[1].split()
-        return int(fields[1]), int(fields[3])
-    except (OSError, ValueError, IndexError):
-        return None
-
-
-def _has_mark(entry, mark):
-    try:
-        return mark in entry.joinpath("environ").read_bytes().split(b"\0")
-    except OSError:
-        return False
-
-
-def command_line(pid):
-    try:
-        text = Path(f"/proc/{pid}/cmdline").read_bytes().replace(b"\0", b" ")
-        return text.decode(errors="replace").strip() or "?"
-    except OSError:
-        return "?"
-
-
-def descendants(pid):
-    """The processes below pid, children first."""
-    children = {}
-    for entry in _proc_entries():
-        stat = _stat(entry)
-        if stat:
-            children.setdefault(stat[0], []).append(int(entry.name))
-    found, pending = [], list(children.get(pid, []))
-    while pending:
-        child = pending.pop(0)
-        found.append(child)
-        pending += children.get(child, [])
-    return found
-
-
-def _signal_all(pids, number):
-    for pid in pids:
-        try:
-            os.kill(pid, number)
-        except OSError:
-            pass
-
-
-# --- the keyboard, read back from the server ---------------------------------
-
-class _Keymap:
-    """XQueryKeymap through libX11: which keys the X server holds down."""
-
-    def __init__(self):
-        self.x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.x.XQueryKeymap.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
-        self.x.XkbKeycodeToKeysym.restype = ctypes.c_ulong
-        self.x.XkbKeycodeToKeysym.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.c_int]
-        self.x.XKeysymToString.restype = ctypes.c_char_p
-        self.x.XKeysymToString.argtypes = [ctypes.c_ulong]
-
-    def held(self, display):
-        """The names of the keys held down on display."""
-        connection = self.x.XOpenDisplay(display.encode())
-        if not connection:
-            raise AssertionError(f"cannot open the display {display}")
-        try:
-            keys = ctypes.create_string_buffer(32)
-            self.x.XQueryKeymap(connection, keys)
-            names = []
-            for keycode in range(8, 256):
-                if keys.raw[keycode // 8] & (1 << (keycode % 8)):
-                    name = self.x.XKeysymToString(self.x.XkbKeycodeToKeysym(connection, keycode, 0, 0))
-                    names.append(f"{name.decode() if name else '?'} (keycode {keycode})")
-            return names
-        finally:
-            self.x.XCloseDisplay(connection)
-
-
-_keymap = None
-
-
-def held_keys(display):
-    global _keymap
-    _keymap = _keymap or _Keymap()
-    return _keymap.held(display)
 
 
 # --- the desktop ---------------------------------------------------------------
@@ -328,12 +182,12 @@ class Desktop:
         """Ends a process started by spawn() and whatever it started that is
         still in its session (the session bus's helpers, the web processes)."""
         def members():
-            return [int(entry.name) for entry in _proc_entries()
-                    if (_stat(entry) or (0, 0))[1] == process.pid and _has_mark(entry, self.mark)]
+            return [int(entry.name) for entry in proc_entries()
+                    if (stat_of(entry) or (0, 0))[1] == process.pid and has_mark(entry, self.mark)]
         for number in (signal.SIGTERM, signal.SIGKILL):
             if process.poll() is None:
-                _signal_all([process.pid], number)
-            _signal_all(members(), number)
+                signal_all([process.pid], number)
+            signal_all(members(), number)
             deadline = time.monotonic() + timeout
             while time.monotonic() < deadline and (process.poll() is None or members()):
                 time.sleep(0.05)
@@ -347,12 +201,12 @@ class Desktop:
     def left_processes(self):
         """Every process with this desktop's mark that still runs."""
         found = []
-        for entry in _proc_entries():
+        for entry in proc_entries():
             try:
                 state = entry.joinpath("stat").read_text().rsplit(")", 1)[1].split()[0]
             except (OSError, IndexError):
                 continue
-            if state != "Z" and _has_mark(entry, self.mark):
+            if state != "Z" and has_mark(entry, self.mark):
                 found.append(int(entry.name))
         return found
 
@@ -364,7 +218,7 @@ class Desktop:
         while self.left_processes() and time.monotonic() < deadline:
             time.sleep(0.05)
         found = {pid: command_line(pid) for pid in self.left_processes()}
-        _signal_all(found, signal.SIGKILL)
+        signal_all(found, signal.SIGKILL)
         if found:
             raise AssertionError("processes left behind: " +
                                  "; ".join(f"pid {pid}: {command}" for pid, command in found.items()))
