@@ -1,13 +1,13 @@
 // The profile format against the Windows profile functions' behaviour. The
 // expected texts are written as GBK bytes with the characters in comments;
 // UTF-16 files are built from UTF-16 literals.
-#include "platform/linux/settings/profile_text.h"
+#include "profile/profile_text.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/linux/settings/profile_utf16.h"
+#include "profile/profile_utf16.h"
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 namespace {
 
 const std::string kWidth = "\xBF\xED\xB6\xC8";    // 宽度
@@ -145,4 +145,4 @@ TEST(ProfileText, AUtf16FilesTextComesBackUnitForUnit) {
 }
 
 }  // namespace
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "platform/linux/settings/atomic_replace.h"
-#include "platform/linux/settings/profile_text.h"
+#include "profile/profile_text.h"
 
 namespace tarnwick::gtk {
 namespace {
@@ -54,7 +54,7 @@ int OpenProfileFile(const std::string& path) {
 }
 
 // The file's bytes from its start on, read as they are asked for.
-ProfileSource SourceFrom(int descriptor) {
+profile::ProfileSource SourceFrom(int descriptor) {
   if (::lseek(descriptor, 0, SEEK_SET) != 0) return [](char*, std::size_t) -> std::ptrdiff_t { return -1; };
   return [descriptor](char* buffer, std::size_t size) -> std::ptrdiff_t {
     for (;;) {
@@ -100,7 +100,8 @@ std::string ReadProfileString(const std::string& path, std::string_view section,
                               const std::string* defaultText, std::size_t bufferSize) {
   std::string result;
   const FileDescriptor file(OpenProfileFile(path));
-  const auto stored = file.get() >= 0 ? FindProfileValueIn(SourceFrom(file.get()), section, key) : std::nullopt;
+  const auto stored =
+      file.get() >= 0 ? profile::FindProfileValueIn(SourceFrom(file.get()), section, key) : std::nullopt;
   if (stored) {
     result = *stored;
   } else if (defaultText != nullptr) {
@@ -125,7 +126,7 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
   struct stat status {};
   if (::stat(target->c_str(), &status) != 0) {
     if (errno != ENOENT) return false;
-    return ReplaceFileAtomically(*target, SetProfileValue({}, section, key, value), std::nullopt);
+    return ReplaceFileAtomically(*target, profile::SetProfileValue({}, section, key, value), std::nullopt);
   }
   if (!S_ISREG(status.st_mode) || IsReadOnly(*target, status)) return false;
   // A file that is there but cannot be read is not overwritten. It is read
@@ -133,10 +134,13 @@ bool WriteProfileString(const std::string& path, std::string_view section, std::
   // copy it with the change into its replacement.
   const FileDescriptor existing(OpenProfileFile(*target));
   if (existing.get() < 0) return false;
-  const auto change = PlanProfileChange(SourceFrom(existing.get()), section, key, value);
+  const auto change = profile::PlanProfileChange(SourceFrom(existing.get()), section, key, value);
   if (!change) return false;
   return ReplaceFileAtomically(
-      *target, [&](const ProfileSink& sink) { return ApplyProfileChange(*change, SourceFrom(existing.get()), sink); },
+      *target,
+      [&](const profile::ProfileSink& sink) {
+        return profile::ApplyProfileChange(*change, SourceFrom(existing.get()), sink);
+      },
       status.st_mode & 07777);
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/linux/settings/profile_text.h"
+#include "profile/profile_text.h"
 
 namespace tarnwick::win32 {
 namespace {
@@ -111,7 +111,7 @@ std::optional<std::string> ReadProfileValue(const std::string& path, std::string
   if (!file.valid() || !IsDiskFile(file.get())) return std::nullopt;
   const std::optional<std::string> contents = ReadWhole(file.get());
   if (!contents) return std::nullopt;
-  return gtk::FindProfileValue(*contents, section, key);
+  return profile::FindProfileValue(*contents, section, key);
 }
 
 bool WriteProfileValue(const std::string& path, std::string_view section, std::string_view key,
@@ -132,7 +132,7 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
     FileHandle created(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!created.valid()) return false;
-    const std::string contents = gtk::SetProfileValue({}, section, key, value);
+    const std::string contents = profile::SetProfileValue({}, section, key, value);
     if (WriteWhole(created.get(), contents) && FlushFileBuffers(created.get())) return true;
     created.Close();
     DeleteFileA(path.c_str());
@@ -141,7 +141,7 @@ bool WriteProfileValue(const std::string& path, std::string_view section, std::s
   if (!IsDiskFile(existing.get())) return false;
   const std::optional<std::string> contents = ReadWhole(existing.get());
   if (!contents) return false;
-  const std::string changed = gtk::SetProfileValue(*contents, section, key, value);
+  const std::string changed = profile::SetProfileValue(*contents, section, key, value);
   if (changed == *contents) return true;
   return Replace(path, existing, changed);
 }

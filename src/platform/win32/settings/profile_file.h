@@ -1,6 +1,6 @@
 // The settings file on Windows, read and written as the GBK bytes it holds
 // whatever the system's ANSI code page is. The format and its rules are the
-// Linux backend's profile text (platform/linux/settings/profile_text.h),
+// Linux backend's profile text (profile/profile_text.h),
 // which keeps every line it does not change byte for byte; this is the file.
 //
 // The profile functions (GetPrivateProfileStringA and friends) would pass

@@ -1,28 +1,24 @@
-// The crossing between GBK and UTF-8 that the profile text
-// (platform/linux/settings/profile_text.h) needs for a settings file in
-// UTF-16, on Windows' own code page functions instead of iconv: one '?' for
-// each character the other side lacks, as on Linux.
-#include <windows.h>
+// The profile code's crossing between GBK and UTF-8 (profile/profile_gbk.h)
+// on Windows: code page 936 through the system's own functions instead of
+// iconv, one '?' for each character the other side lacks, as on Linux.
+#include "profile/profile_gbk.h"
 
+#include <windows.h>
 #include <string>
 #include <string_view>
 
-#include "platform/linux/glib/gbk_text.h"
 #include "platform/win32/text/ansi_text.h"
-#include "text/typed_address.h"
+#include "text/unicode.h"
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 
 std::string GbkFromUtf8(std::string_view utf8) {
   std::u16string units;
   for (char32_t character : CharactersOfUtf8(utf8)) {
     if (character == kNoCharacter) {
       units += u'\xD800';  // a lone surrogate: no character, one '?'
-    } else if (character < 0x10000) {
-      units += static_cast<char16_t>(character);
     } else {
-      units += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
-      units += static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
+      units += Utf16Of(character);
     }
   }
   return win32::WideToGbk(reinterpret_cast<const wchar_t*>(units.data()), units.size());
@@ -39,4 +35,4 @@ std::string Utf8FromGbk(std::string_view gbk) {
   return result;
 }
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

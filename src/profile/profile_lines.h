@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/linux/settings/profile_encoding.h"
-#include "platform/linux/settings/profile_text.h"
+#include "profile/profile_encoding.h"
+#include "profile/profile_text.h"
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 
 // --- Names and entries -------------------------------------------------------
 
@@ -111,4 +111,4 @@ struct Scan {
 // nothing when the file cannot be read.
 std::optional<Scan> ScanProfile(LineReader& reader, std::string_view section, std::string_view key, bool untilKey);
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

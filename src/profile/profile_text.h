@@ -1,5 +1,6 @@
 // The text of a Windows profile (INI) file, read and changed as Windows'
-// profile functions read and change it.
+// profile functions read and change it: the settings file's format on both
+// systems, so that the file moves between them byte for byte.
 //
 // A profile is lines: "[section]" headers and "key=value" lines. A line ends
 // in CR LF, LF or CR alone. Section and key names match without regard to
@@ -34,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 
 // The file's bytes, in order: the number of bytes put into `buffer` (at
 // most `size`), 0 at the end, -1 when they cannot be read.
@@ -74,4 +75,4 @@ std::optional<std::string> FindProfileValue(std::string_view contents, std::stri
 std::string SetProfileValue(std::string_view contents, std::string_view section, std::string_view key,
                             std::string_view value);
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

@@ -1,10 +1,10 @@
-#include "platform/linux/settings/profile_text.h"
+#include "profile/profile_text.h"
 
 #include <algorithm>
 
-#include "platform/linux/settings/profile_lines.h"
+#include "profile/profile_lines.h"
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 
 std::optional<std::string> FindProfileValueIn(const ProfileSource& source, std::string_view section,
                                               std::string_view key) {
@@ -38,4 +38,4 @@ ProfileSource MemorySource(std::string_view contents) {
   };
 }
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

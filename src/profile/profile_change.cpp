@@ -1,13 +1,13 @@
 // The writing half of profile_text.h: a change planned in one pass over the
 // file, and made in a second.
-#include "platform/linux/settings/profile_text.h"
+#include "profile/profile_text.h"
 
 #include <algorithm>
 
-#include "platform/linux/settings/profile_lines.h"
-#include "platform/linux/settings/profile_utf16.h"
+#include "profile/profile_lines.h"
+#include "profile/profile_utf16.h"
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 
 std::optional<ProfileChange> PlanProfileChange(const ProfileSource& source, std::string_view section,
                                                std::string_view key, std::string_view value) {
@@ -76,4 +76,4 @@ bool ApplyProfileChange(const ProfileChange& change, const ProfileSource& source
   return changed || emit(change.bytes);
 }
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

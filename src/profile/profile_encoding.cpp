@@ -1,8 +1,8 @@
-#include "platform/linux/settings/profile_encoding.h"
+#include "profile/profile_encoding.h"
 
-#include "platform/linux/glib/gbk_text.h"
+#include "profile/profile_gbk.h"
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 namespace {
 
 constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
@@ -25,4 +25,4 @@ std::string FromFileText(ProfileEncoding encoding, std::string_view text) {
   return IsUtf16(encoding) ? GbkFromUtf8(text) : std::string(text);
 }
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

@@ -6,7 +6,8 @@
 // FE FF big-endian) is UTF-16; any other file is in the ANSI code page
 // (GBK), a UTF-8 byte-order mark included, whose bytes are then bytes of the
 // first line, as Windows reads them. The text of a UTF-16 file is handled as
-// UTF-8 (profile_utf16.h); names and values cross to and from it as GBK, a
+// UTF-8 (profile_utf16.h); names and values cross to and from it as GBK
+// (profile_gbk.h), a
 // character that GBK cannot hold reading as '?', as Windows' ANSI profile
 // functions give it.
 #pragma once
@@ -15,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 
 enum class ProfileEncoding { kAnsi, kUtf16LittleEndian, kUtf16BigEndian };
 
@@ -34,4 +35,4 @@ inline bool IsBigEndian(ProfileEncoding encoding) { return encoding == ProfileEn
 std::string ToFileText(ProfileEncoding encoding, std::string_view gbk);
 std::string FromFileText(ProfileEncoding encoding, std::string_view text);
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

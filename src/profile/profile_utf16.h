@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 
 // The code unit of the two bytes at the start of `bytes`, which holds two.
 std::uint32_t Utf16UnitOf(std::string_view bytes, bool bigEndian);
@@ -23,4 +23,4 @@ void AppendUtf16Unit(std::string& bytes, std::uint32_t unit, bool bigEndian);
 std::string Utf8OfUtf16Bytes(std::string_view bytes, bool bigEndian);
 std::string Utf16BytesOfUtf8(std::string_view text, bool bigEndian);
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

@@ -1,8 +1,8 @@
-#include "platform/linux/settings/profile_utf16.h"
+#include "profile/profile_utf16.h"
 
 #include "text/unicode.h"
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 
 std::uint32_t Utf16UnitOf(std::string_view bytes, bool bigEndian) {
   const auto first = static_cast<unsigned char>(bytes[0]);
@@ -34,4 +34,4 @@ std::string Utf16BytesOfUtf8(std::string_view text, bool bigEndian) {
   return bytes;
 }
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile

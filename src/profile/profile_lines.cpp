@@ -1,8 +1,8 @@
-#include "platform/linux/settings/profile_lines.h"
+#include "profile/profile_lines.h"
 
-#include "platform/linux/settings/profile_utf16.h"
+#include "profile/profile_utf16.h"
 
-namespace tarnwick::gtk {
+namespace tarnwick::profile {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -162,4 +162,4 @@ std::optional<Scan> ScanProfile(LineReader& reader, std::string_view section, st
   return scan;
 }
 
-}  // namespace tarnwick::gtk
+}  // namespace tarnwick::profile
