@@ -9,9 +9,8 @@
 namespace tarnwick {
 
 inline constexpr Rect kMainWindowDesignRect{50, 50, 50 + 380, 50 + 250};
-// A page's title is followed by this suffix in the caption; before the
-// first title the caption is the suffix without its dash.
-inline constexpr std::string_view kCaptionSuffix = "——Tarnwick Ctrl+F1设置";
+// Before the first title the caption is the suffix (platform/platform.h)
+// without its dash.
 inline constexpr std::string_view kMainWindowDesignCaption = kCaptionSuffix.substr(std::string_view("——").size());
 
 // 标签1: exists only to own a window that receives the hotkey's feedback.

@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "geometry/rect.h"
 #include "text/text.h"
@@ -45,6 +46,12 @@ inline constexpr unsigned kModAlt = 1;
 inline constexpr unsigned kModControl = 2;
 inline constexpr unsigned kModShift = 4;
 inline constexpr unsigned kModWin = 8;
+
+// What the core writes after a page's title in the main window's caption,
+// in GBK (——Tarnwick Ctrl+F1设置): the program's own text, which a backend
+// may show apart from the title. Byte escapes, so that the bytes are these
+// whatever a file's execution character set.
+inline constexpr std::string_view kCaptionSuffix = "\xA1\xAA\xA1\xAATarnwick Ctrl+F1\xC9\xE8\xD6\xC3";
 
 // The settings file's name, the same on every system. Where the file lies
 // is the backend's.

@@ -6,7 +6,6 @@
 #include <cwchar>
 #include <string_view>
 
-#include "app/design.h"
 #include "platform/win32/text/text_by_character.h"
 #include "text/typed_address.h"
 #include "text/unicode.h"
