@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "browser_event.h"
+#include "driver_checks.h"
 #include "platform/win32/native/window_handle.h"
 #include "platform/win32/text/ansi_text.h"
 #include "platform/win32/win32_platform.h"
@@ -31,126 +33,12 @@
 namespace {
 
 using tarnwick::Text;
+using tarnwick::e2e::Check;
+using tarnwick::e2e::CheckTrue;
+using tarnwick::e2e::CheckWide;
+using tarnwick::e2e::Event;
 using tarnwick::win32::ToHwnd;
 using tarnwick::win32::Win32Platform;
-
-int failures = 0;
-
-std::string Hex(const Text& text) {
-  std::string out;
-  char byte[4];
-  for (unsigned char c : text) {
-    std::snprintf(byte, sizeof byte, "%02x", c);
-    out += byte;
-  }
-  return out;
-}
-
-void Check(const char* name, const Text& actual, const Text& expected) {
-  if (actual == expected) {
-    std::printf("ok %s\n", name);
-  } else {
-    ++failures;
-    std::printf("FAIL %s: got %s, expected %s\n", name, Hex(actual).c_str(), Hex(expected).c_str());
-  }
-  std::fflush(stdout);
-}
-
-void CheckTrue(const char* name, bool condition) { Check(name, condition ? "true" : "false", "true"); }
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length = static_cast<int>(text.size());
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, result.data(), size, nullptr, nullptr);
-  return result;
-}
-
-void CheckWide(const char* name, const std::wstring& actual, const std::wstring& expected) {
-  Check(name, Utf8(actual), Utf8(expected));
-}
-
-// The arguments of one event in declared order; Invoke gets them reversed,
-// as the control passes them.
-class Event {
- public:
-  explicit Event(DISPID id) : id_(id) {}
-  ~Event() {
-    for (BSTR text : texts_) SysFreeString(text);
-    for (VARIANT* held : heldVariants_) delete held;
-  }
-  Event(const Event&) = delete;
-  Event& operator=(const Event&) = delete;
-  Event& Bstr(const std::wstring& text) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BSTR;
-    V_BSTR(&v) = Keep(text);
-    arguments_.push_back(v);
-    return *this;
-  }
-  // A VARIANT* holding a BSTR, as the URL of the navigation events comes.
-  Event& BstrByReference(const std::wstring& text) {
-    VARIANT* held = new VARIANT;
-    VariantInit(held);
-    V_VT(held) = VT_BSTR;
-    V_BSTR(held) = Keep(text);
-    heldVariants_.push_back(held);
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BYREF | VT_VARIANT;
-    V_VARIANTREF(&v) = held;
-    arguments_.push_back(v);
-    return *this;
-  }
-  Event& Dispatch(IDispatch* dispatch) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_DISPATCH;
-    V_DISPATCH(&v) = dispatch;
-    arguments_.push_back(v);
-    return *this;
-  }
-  Event& DispatchOut(IDispatch** dispatch) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BYREF | VT_DISPATCH;
-    V_DISPATCHREF(&v) = dispatch;
-    arguments_.push_back(v);
-    return *this;
-  }
-  Event& BoolOut(VARIANT_BOOL* value) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_BYREF | VT_BOOL;
-    V_BOOLREF(&v) = value;
-    arguments_.push_back(v);
-    return *this;
-  }
-  Event& Empty() {
-    VARIANT v;
-    VariantInit(&v);
-    arguments_.push_back(v);
-    return *this;
-  }
-  HRESULT SendTo(IDispatch* sink) {
-    std::vector<VARIANT> reversed(arguments_.rbegin(), arguments_.rend());
-    DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-    return sink->Invoke(id_, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
-  }
-
- private:
-  BSTR Keep(const std::wstring& text) {
-    BSTR b = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    texts_.push_back(b);
-    return b;
-  }
-  DISPID id_;
-  std::vector<VARIANT> arguments_;
-  std::vector<BSTR> texts_;
-  std::vector<VARIANT*> heldVariants_;
-};
 
 // Records what the sink hands on.
 class Recorder final : public tarnwick::BrowserViewEvents {
@@ -440,6 +328,6 @@ int main() {
   CheckPlacement();
   CheckSinkDecoding();
   CheckCaptionAndAddress(url);
-  std::printf("%d failures\n", failures);
-  return failures;
+  std::printf("%d failures\n", tarnwick::e2e::Failures());
+  return tarnwick::e2e::Failures();
 }
