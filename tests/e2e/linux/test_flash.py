@@ -229,8 +229,12 @@ class Flash(unittest.TestCase):
         for how, page in cases:
             with self.subTest(how=how):
                 session, window = self.start(page, {"shape.swf": shape_movie()})
-                wait_until(lambda: len(reports(session)) >= 2, "the page's look for Flash")
-                self.assertEqual(reports(session)[:2], [detected, "embedded"])
+                # The page's own reports, in its order; the movie's come on a
+                # way of their own.
+                def page_reports():
+                    return [text for text in reports(session) if not text.startswith("movie ")]
+                wait_until(lambda: len(page_reports()) >= 2, "the page's look for Flash")
+                self.assertEqual(page_reports()[:2], [detected, "embedded"])
                 wait_for_report(session, "movie ready")
                 self.expect_the_stage(session, window)
                 self.assertEqual(session.close(window), 0)
