@@ -121,12 +121,13 @@ def player_panics(session):
     return [error for error in page_errors(session) if error.startswith("console.error: panicked")]
 
 
-def wait_for_report(session, text):
+def wait_for_report(session, text=None):
+    """Until the page has the report `text`, or any report; the reports."""
     def came():
         if player_panics(session):
             raise AssertionError(f"the player failed before the report {text!r}")
-        return text in reports(session)
-    explained(session, lambda: wait_until(came, f"the report {text!r}", timeout=MOVIE_TIMEOUT))
+        return (text is None or text in reports(session)) and reports(session)
+    return explained(session, lambda: wait_until(came, f"the report {text!r}", timeout=MOVIE_TIMEOUT))
 
 
 def colour_count(pixels, colour):
@@ -255,7 +256,7 @@ class Flash(unittest.TestCase):
                 session.write_settings(settings_text(("地址", session.url(f"flash-own-player.html?how={how}"))))
                 window = session.start()
                 # One player, the page's own, and one Flash plugin.
-                report = wait_until(lambda: reports(session), "the movie's report", timeout=MOVIE_TIMEOUT)[0]
+                report = wait_for_report(session)[0]
                 self.assertTrue(report.startswith("movie ready players=1 scripts=http: plugins=1 types=1 "), report)
                 if order is not None:
                     self.assertTrue(report.endswith(f" order={order}"), report)
